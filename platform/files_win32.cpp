@@ -1,0 +1,41 @@
+// Files and code page 932 on Windows: wide paths, the system's converters.
+#include "platform/files.h"
+#include "platform/win32.h"
+
+#include <cstdio>
+
+namespace {
+std::wstring Convert(UINT codePage, std::string_view bytes) {
+    if (bytes.empty()) return {};
+    int n = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring out(n, L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(), n);
+    return out;
+}
+
+std::string Convert(UINT codePage, std::wstring_view wide) {
+    if (wide.empty()) return {};
+    int n = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(n, '\0');
+    WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+}  // namespace
+
+std::wstring Widen(std::string_view utf8) { return Convert(CP_UTF8, utf8); }
+std::string Narrow(std::wstring_view wide) { return Convert(CP_UTF8, wide); }
+
+std::string Utf8ToCp932(std::string_view utf8) { return Convert(932, Widen(utf8)); }
+std::string Cp932ToUtf8(std::string_view cp932) { return Narrow(Convert(932, cp932)); }
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+    return _wfopen(Widen(path).c_str(), Widen(mode).c_str());
+}
+
+bool FileExists(const std::string& path) { return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool RemoveFile(const std::string& path) { return DeleteFileW(Widen(path).c_str()) != 0; }
+
+bool ReplaceFileWith(const std::string& from, const std::string& to) {
+    return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
