@@ -344,6 +344,10 @@ std::string EncodeMapFile() {
 }
 
 bool SaveMapFile() {
+    if (IsReadOnlyFile(mapFilePath)) {
+        ShowWarning("SaveMapFile: %s は読み取り専用なので書き込めません", mapFilePath.c_str());
+        return false;
+    }
     if (!WriteWholeFile(mapFilePath, EncodeMapFile(), false)) {
         ShowWarning("SaveMapFile: %s に書き込めません", mapFilePath.c_str());
         return false;

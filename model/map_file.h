@@ -4,8 +4,9 @@
 
 #include <string>
 
-// Writes the current map to the map file path. A failed write warns, leaves
-// the old file as it was and keeps the map marked modified. True on success.
+// Writes the current map to the map file path. A failed write (a read-only
+// file among them, which is never replaced) warns naming the file, leaves the
+// old file as it was and keeps the map marked modified. True on success.
 bool SaveMapFile();
 
 // Replaces the current map by the file at path and makes path the map file

@@ -15,7 +15,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // Replaces the file at path by bytes so that a failure never destroys the old
 // file: the bytes go to a temporary file beside it, which is then renamed over
 // it. With text set, "\n" is written as the platform's line end. False when
-// anything failed; the old file is then as it was.
+// anything failed; the old file is then as it was. A read-only file is never
+// replaced (Windows refuses to, and the POSIX side refuses alike): false, and
+// nothing is written.
 bool WriteWholeFile(const std::string& path, const std::string& bytes, bool text);
 
 // Creates a file that did not exist before (never opens an existing one);
@@ -27,6 +29,10 @@ std::FILE* CreateNewFile(const std::string& path, bool text);
 bool ReplaceFileWith(const std::string& from, const std::string& to);
 
 bool FileExists(const std::string& path);
+// Whether the file is there and read-only: Windows' read-only attribute; on
+// POSIX no write permission bit at all, which Wine shows as that attribute
+// (the bits, not whether this process may write: root may write anything).
+bool IsReadOnlyFile(const std::string& path);
 // Whether the two paths name one file: the same file when both exist (links
 // and other spellings included), else the same text.
 bool SameFile(const std::string& a, const std::string& b);

@@ -93,6 +93,42 @@ TEST_F(FrameCommandTest, SaveAsAsksBeforeReplacingAFile) {
     EXPECT_TRUE(fs::exists(scratch / "new.kdm"));
 }
 
+// A read-only file is not replaced, as Windows refuses to: the save fails
+// naming it, nothing is written and the map stays modified under its name.
+TEST_F(FrameCommandTest, ReadOnlyMapFileIsNeverReplaced) {
+    RunScript(kRoom);
+    RunScript("save " + Path("locked.kdm"));
+    const std::string locked = ReadFileBytes(scratch / "locked.kdm");
+    fs::permissions(scratch / "locked.kdm", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    RunScript("save " + Path("mine.kdm") + "\nthing 1 64 64");
+    const std::string mine = ReadFileBytes(scratch / "mine.kdm");
+    const auto expectRefused = [&](const char* what) {
+        const std::vector<std::string> messages = Messages();
+        ASSERT_EQ(messages.size(), 1u) << what;
+        EXPECT_NE(messages[0].find(Path("locked.kdm")), std::string::npos) << what << ": " << messages[0];
+        EXPECT_EQ(ReadFileBytes(scratch / "locked.kdm"), locked) << what;
+        EXPECT_EQ(mapModified, 1) << what;
+        EXPECT_EQ(FilesHere(), (std::vector<std::string>{"locked.kdm", "mine.kdm"})) << what << ": a temporary left";
+    };
+
+    // Save as over it, after saying yes to replacing it: the map keeps its own name.
+    RunScript("choose " + Path("locked.kdm") + "\nanswer yes\ncommand saveas");
+    expectRefused("save as");
+    EXPECT_EQ(mapFilePath, Path("mine.kdm"));
+    EXPECT_EQ(pwadPath, Path("mine.wad"));
+    EXPECT_EQ(ReadFileBytes(scratch / "mine.kdm"), mine);
+
+    // The read-only file opened, changed and saved.
+    RunScript("load " + Path("locked.kdm") + "\nthing 1 32 32\ncommand save");
+    expectRefused("save");
+
+    // Writable again: the save goes through.
+    fs::permissions(scratch / "locked.kdm", fs::perms::owner_write, fs::perm_options::add);
+    RunScript("command save");
+    EXPECT_NE(ReadFileBytes(scratch / "locked.kdm"), locked);
+    EXPECT_EQ(mapModified, 0);
+}
+
 // Every command that would drop the map asks first while it is modified.
 TEST_F(FrameCommandTest, UnsavedChangesAreNeverThrownAwayWithoutAWord) {
     RunScript(kRoom);
