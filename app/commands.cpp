@@ -128,6 +128,10 @@ bool BuildCommand() {
     if (!SaveCommand()) return false;
     BuildOptions options;
     options.computePvs = buildoption1 != 0;
+    options.confirmReplace = [](const std::string& path) {
+        return PlatformAsk(path + " はこのマップをビルドした PWAD ではありません。\n置き換えますか？", "ビルド",
+                           AskButtons::kYesNo) == Answer::kYes;
+    };
     frameBusy = 1;
     cancelRequested = 0;
     pvsProgress = PvsProgress;

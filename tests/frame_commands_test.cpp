@@ -10,6 +10,7 @@
 #include "app/title.h"
 #include "model/editing.h"
 #include "model/map.h"
+#include "nodes/build.h"
 #include "platform/headless.h"
 #include "tests/test_support.h"
 #include "tools/map_script.h"
@@ -211,6 +212,89 @@ TEST_F(FrameCommandTest, BuildSavesFirstAndSaysSo) {
     fs::remove(scratch / "untitled.wad");
     RunScript("clear\n" + std::string(kRoom) + "\nanswer yes\nchoose cancel\ncommand build");
     EXPECT_FALSE(fs::exists(scratch / "untitled.wad"));
+}
+
+// A build replaces only what a build wrote, a PWAD of one level (of any
+// slot). The game's IWAD is never replaced, even when the map is named like
+// it; any other file only when the user says so.
+TEST_F(FrameCommandTest, BuildReplacesOnlyAPwadOfOneLevel) {
+    RunScript(kTwoRooms);
+    RunScript("save " + Path("doom2.kdm"));
+    const std::string wadPath = Path("doom2.wad");
+    std::string fresh;
+    BuildStats stats;
+    ASSERT_TRUE(BuildPwad({}, fresh, stats));
+    const std::string question = wadPath + " はこのマップをビルドした PWAD ではありません。\n置き換えますか？";
+    const std::string iwadRefusal = "BuildMap: " + wadPath + " はゲームの IWAD なので置き換えません";
+    enum Target { kReplaced, kAsked, kRefused };
+    const struct {
+        const char* what;
+        bool present;
+        std::string bytes;
+        Target target;
+    } cases[] = {
+        {"no file yet", false, "", kReplaced},
+        {"an earlier build", true, LevelPwad("MAP01", "xx"), kReplaced},
+        {"an earlier build in another slot", true, LevelPwad("E2M3"), kReplaced},
+        {"the game's IWAD", true, WadBytes("IWAD", {{"PLAYPAL", std::string(768, '\0')}, {"MAP01", ""}}), kRefused},
+        {"the start of an IWAD", true, "IWAD", kRefused},
+        {"two levels", true, WadBytes("PWAD", {{"MAP01", ""}, {"THINGS", ""}, {"MAP02", ""}, {"THINGS", ""}}), kAsked},
+        {"a level and a lump of another kind", true,
+         WadBytes("PWAD", {{"MAP01", ""}, {"THINGS", ""}, {"LINEDEFS", ""}, {"SNDCURVE", "x"}}), kAsked},
+        {"level lumps without their marker", true, WadBytes("PWAD", {{"THINGS", ""}, {"LINEDEFS", ""}}), kAsked},
+        {"no level", true, WadBytes("PWAD", {{"DEHACKED", "Patch File for DeHackEd"}}), kAsked},
+        {"a PWAD cut short", true, LevelPwad("MAP01").substr(0, 40), kAsked},
+        {"an empty PWAD", true, WadBytes("PWAD", {}), kAsked},
+        {"an empty file", true, "", kAsked},
+        {"a text file", true, "readme\n", kAsked},
+    };
+    for (const auto& c : cases) {
+        const std::string& bytes = c.bytes;
+        fs::remove(wadPath);
+        if (c.present) WriteFileBytes(wadPath, bytes);
+        ResetHeadlessShell();  // no answer left over from the case before
+        Messages();
+        if (c.target == kAsked) {
+            RunScript("answer no\ncommand build");
+            EXPECT_EQ(Questions(), std::vector<std::string>{question}) << c.what;
+            EXPECT_EQ(ReadFileBytes(wadPath), bytes) << c.what;
+            EXPECT_NE(Headless().statusTexts[0], " ビルドしました") << c.what;
+            EXPECT_TRUE(Messages().empty()) << c.what;
+            RunScript("answer yes\ncommand build");
+            EXPECT_EQ(Questions(), std::vector<std::string>{question}) << c.what;
+        } else {
+            RunScript("answer yes\ncommand build");
+            EXPECT_TRUE(Questions().empty()) << c.what;
+        }
+        if (c.target == kRefused) {
+            const std::vector<std::string> messages = Messages();
+            ASSERT_EQ(messages.size(), 1u) << c.what;
+            EXPECT_EQ(messages[0].rfind(iwadRefusal, 0), 0u) << c.what << ": " << messages[0];
+            EXPECT_EQ(ReadFileBytes(wadPath), bytes) << c.what;
+            EXPECT_NE(Headless().statusTexts[0], " ビルドしました") << c.what;
+        } else {
+            EXPECT_TRUE(Messages().empty()) << c.what;
+            EXPECT_EQ(ReadFileBytes(wadPath), fresh) << c.what << ": the PWAD's bytes are the build's";
+            EXPECT_EQ(Headless().statusTexts[0], " ビルドしました") << c.what;
+        }
+    }
+
+    // A folder by that name: asked about, and then it cannot be written.
+    fs::remove(wadPath);
+    fs::create_directory(wadPath);
+    RunScript("answer yes\ncommand build");
+    EXPECT_EQ(Questions(), std::vector<std::string>{question});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"BuildMap: " + wadPath + " に書き込めません"});
+    EXPECT_TRUE(fs::is_directory(wadPath));
+
+    // An earlier build made read-only is not replaced either.
+    fs::remove(wadPath);
+    WriteFileBytes(wadPath, LevelPwad("MAP01"));
+    fs::permissions(wadPath, fs::perms::owner_read);
+    RunScript("command build");
+    EXPECT_TRUE(Questions().empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"BuildMap: " + wadPath + " に書き込めません"});
+    EXPECT_EQ(ReadFileBytes(wadPath), LevelPwad("MAP01"));
 }
 
 TEST_F(FrameCommandTest, EscStopsThePvsPassAndKeepsTheOldPwad) {
