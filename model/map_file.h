@@ -18,6 +18,10 @@ bool LoadMapFile(const std::string& path);
 // LoadMapFile of bytes read from path.
 bool LoadMapBytes(const std::string& bytes, const std::string& path);
 
+// Whether bytes are a map file LoadMapBytes would load; error says why not.
+// Nothing is shown and nothing changes.
+bool CheckMapBytes(const std::string& bytes, std::string& error);
+
 // Replaces the records and the map slot by those of bytes that
 // EncodeMapFile wrote; paths, save count and modified flag stay, and no
 // event is raised. False (and nothing changed) for bytes it cannot decode.

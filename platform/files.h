@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,20 @@ bool IsReadOnlyFile(const std::string& path);
 // and other spellings included), else the same text.
 bool SameFile(const std::string& a, const std::string& b);
 bool RemoveFile(const std::string& path);
+// Makes the folder (its parent must be there); true when it is there after.
+bool MakeFolder(const std::string& path);
+
+// An exclusive lock on a file, held until it is destroyed or the process
+// ends, however it ends; destroying it removes the file.
+class FileLock {
+public:
+    virtual ~FileLock() = default;
+};
+// Locks the file at path, made when missing. Null when a lock on it is held
+// already, by another process or by this one. Where the file cannot be made
+// (the folder refuses files), a lock that holds nothing: nobody else can
+// keep anything there either.
+std::unique_ptr<FileLock> LockFile(const std::string& path);
 
 // Conversions between the program's UTF-8 and code page 932 (Shift-JIS).
 // Bytes that cannot be converted become '?'.
