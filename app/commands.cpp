@@ -5,6 +5,7 @@
 
 #include "app/command_handlers.h"
 #include "app/config.h"
+#include "app/frame_close.h"
 #include "app/frame_state.h"
 #include "app/game_launch.h"
 #include "app/resource.h"
@@ -121,6 +122,7 @@ bool RunCommand(int32_t id) {
     NoteMapChanged();
     CommitMapChange();
     if (id != IDM_HELP) UpdateStatusBar();
+    FinishRequestedExit();
     return true;
 }
 
@@ -133,10 +135,12 @@ bool BuildCommand() {
                            AskButtons::kYesNo) == Answer::kYes;
     };
     frameBusy = 1;
+    buildRunning = true;
     cancelRequested = 0;
     pvsProgress = PvsProgress;
     const bool built = BuildMap(options);
     pvsProgress = nullptr;
+    buildRunning = false;
     frameBusy = 0;
     if (built) builtNote = 1;
     return built;

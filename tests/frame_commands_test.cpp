@@ -329,6 +329,52 @@ TEST_F(FrameCommandTest, EscStopsThePvsPassAndKeepsTheOldPwad) {
     EXPECT_GT(Headless().pumps, 1);
 }
 
+// Closing the frame while a build runs asks whether to stop it and exit,
+// then does what was asked; idle, it is the exit command.
+TEST_F(FrameCommandTest, ClosingDuringABuildAsksAndDoesWhatWasAsked) {
+    const char* const stopQuestion = "ビルド中です。ビルドを中止して終了しますか？";
+    RunScript(kTwoRooms);
+    RunScript("save " + Path("pvs.kdm") + "\ncommand build");
+    buildoption1 = 1;
+    Answer answer = Answer::kNo;
+    int closes = 0;
+    SetPumpHook([&] {
+        if (closes++ > 0) return;
+        QueueAnswer(answer);
+        RunScript("close");
+    });
+
+    // No: the build runs to its end and the frame stays.
+    RunScript("thing 0 64 64\ncommand build");
+    EXPECT_EQ(Questions(), std::vector<std::string>{stopQuestion});
+    EXPECT_FALSE(Headless().closed);
+    const std::string built = ReadFileBytes(scratch / "pvs.wad");
+    BuildStats stats;
+    std::string fresh;
+    ASSERT_TRUE(BuildPwad({}, fresh, stats));
+    EXPECT_EQ(built, fresh);
+    EXPECT_TRUE(Messages().empty());
+
+    // Yes: the build stops, the PWAD stays the last one, and the frame closes.
+    answer = Answer::kYes;
+    closes = 0;
+    RunScript("thing 0 32 32\ncommand build");
+    EXPECT_EQ(Questions(), std::vector<std::string>{stopQuestion});
+    EXPECT_EQ(ReadFileBytes(scratch / "pvs.wad"), built);
+    EXPECT_TRUE(Headless().closed);
+    EXPECT_EQ(frameBusy, 0);
+    EXPECT_EQ(Messages().size(), 1u);  // the build says it stopped
+    SetPumpHook(nullptr);
+
+    // Idle: the exit command, whose question about unsaved changes can go back.
+    Headless().closed = false;
+    RunScript("thing 0 16 16\nanswer cancel\nclose");
+    EXPECT_EQ(Questions(), std::vector<std::string>{kUnsavedQuestion});
+    EXPECT_FALSE(Headless().closed);
+    RunScript("answer no\nclose");
+    EXPECT_TRUE(Headless().closed);
+}
+
 TEST_F(FrameCommandTest, PlayStartsTheGameOnTheBuiltMap) {
     gamefile = "C:\\Games\\doom2.exe";
     RunScript(kTwoRooms);
