@@ -52,7 +52,9 @@ int EditorNumber() {
 
 std::string BackupName(const std::string& mapPath, int number) {
     const int editor = EditorNumber();
-    return mapPath + (editor == 1 ? "" : "." + std::to_string(editor)) + ".bak" + std::to_string(number);
+    std::string name = mapPath;
+    if (editor != 1) name += '.' + std::to_string(editor);
+    return name + ".bak" + std::to_string(number);
 }
 
 std::string FolderOf(const std::string& path) {
