@@ -168,8 +168,7 @@ bool PlatformRunDialog(const char* name) {
     if (!FindResourceW(nullptr, resource.c_str(), MAKEINTRESOURCEW(5) /* RT_DIALOG */)) return false;
     const auto registered = DialogProcedures().find(name);
     const DLGPROC procedure = registered != DialogProcedures().end() ? registered->second : PlainDialogProc;
-    const INT_PTR result =
-        DialogBoxParamW(GetModuleHandleW(nullptr), resource.c_str(), OwnerWindow(), procedure, 0);
+    const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), resource.c_str(), OwnerWindow(), procedure, 0);
     ReturnFocusToFrame();
     return result == IDOK;
 }
