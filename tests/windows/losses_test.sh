@@ -1,7 +1,8 @@
 #!/bin/sh
 # End-to-end check of the edges where work could be lost, under Wine: a map
 # saved as doom2.kdm beside the game's doom2.wad is not built over the IWAD
-# (the refusal's box is owned by the frame); closing the window during the
+# (the refusal's box is owned by the frame); a read-only map file is not
+# saved over, and the map stays modified; closing the window during the
 # PVS pass asks whether to stop the build and exit, Yes ends the editor with
 # the earlier PWAD kept and No lets the build finish; a second editor in the
 # same folder takes number 2 (its own lock, note and backups), and each
@@ -62,9 +63,23 @@ answer "Keldra" Return "the refusal"
 cmp -s "$run/doom2.wad" "$iwad" || fail "the build wrote over the IWAD"
 expect_status 0 " 保存しました" "saved, not built"
 
+# --- saving over a read-only map file -----------------------------------------
+
+cp "$run/doom2.kdm" "$work/doom2.kdm.saved"
+chmod a-w "$run/doom2.kdm"
+draw_sector 200 0 200 128 328 128 328 0
+menu f 5
+box "Keldra" >/dev/null || fail "saving over a read-only file said nothing"
+import -window root "$artifacts/losses-read-only.png"
+answer "Keldra" Return "the read-only map file"
+cmp -s "$run/doom2.kdm" "$work/doom2.kdm.saved" || fail "the save replaced the read-only doom2.kdm"
+expect_title "Keldra - [doom2.kdm * - MAP01]" "still modified after the refused save"
+chmod u+w "$run/doom2.kdm"
+
 # --- closing the window during the PVS pass -----------------------------------
 
 menu f 2
+answer "Keldra" n "the unsaved room before opening"
 file_dialog "Open" "$winrun\\level.kdm"
 expect_title "Keldra - [level.kdm - MAP12]" "the large map"
 button 4001
@@ -116,4 +131,4 @@ focus_main
 xdotool key alt+F4
 expect_exit "the first editor"
 [ ! -e "$run/keldra.lock" ] || fail "keldra.lock stayed after the first editor ended"
-echo "Builds over an IWAD, closing during a build and two editors under Wine: ok in $(($(date +%s) - began)) s (screenshots $artifacts/losses-*.png)"
+echo "Builds over an IWAD, a read-only map file, closing during a build and two editors under Wine: ok in $(($(date +%s) - began)) s (screenshots $artifacts/losses-*.png)"
