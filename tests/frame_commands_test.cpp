@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "app/config.h"
+#include "app/frame_close.h"
 #include "app/frame_keys.h"
 #include "app/frame_state.h"
 #include "app/resource.h"
@@ -365,6 +366,16 @@ TEST_F(FrameCommandTest, ClosingDuringABuildAsksAndDoesWhatWasAsked) {
     EXPECT_EQ(frameBusy, 0);
     EXPECT_EQ(Messages().size(), 1u);  // the build says it stopped
     SetPumpHook(nullptr);
+
+    // While the game of the play test runs, Yes exits once it has ended.
+    Headless().closed = false;
+    frameBusy = 1;  // as the play test sets it while it waits for the game
+    RunScript("answer yes\nclose");
+    EXPECT_EQ(Questions(), std::vector<std::string>{"ゲームの実行中です。ゲームが終了したら Keldra を終了しますか？"});
+    EXPECT_FALSE(Headless().closed);
+    frameBusy = 0;
+    FinishRequestedExit();
+    EXPECT_TRUE(Headless().closed);
 
     // Idle: the exit command, whose question about unsaved changes can go back.
     Headless().closed = false;
