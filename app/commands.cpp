@@ -5,6 +5,7 @@
 
 #include "app/command_handlers.h"
 #include "app/config.h"
+#include "app/frame_close.h"
 #include "app/frame_state.h"
 #include "app/game_launch.h"
 #include "app/resource.h"
@@ -121,6 +122,7 @@ bool RunCommand(int32_t id) {
     NoteMapChanged();
     CommitMapChange();
     if (id != IDM_HELP) UpdateStatusBar();
+    FinishRequestedExit();
     return true;
 }
 
@@ -128,11 +130,17 @@ bool BuildCommand() {
     if (!SaveCommand()) return false;
     BuildOptions options;
     options.computePvs = buildoption1 != 0;
+    options.confirmReplace = [](const std::string& path) {
+        return PlatformAsk(path + " はこのマップをビルドした PWAD ではありません。\n置き換えますか？", "ビルド",
+                           AskButtons::kYesNo) == Answer::kYes;
+    };
     frameBusy = 1;
+    buildRunning = true;
     cancelRequested = 0;
     pvsProgress = PvsProgress;
     const bool built = BuildMap(options);
     pvsProgress = nullptr;
+    buildRunning = false;
     frameBusy = 0;
     if (built) builtNote = 1;
     return built;

@@ -49,8 +49,12 @@ bool ConfirmDiscard() {
 bool SaveAsCommand() {
     std::string path;
     if (!ChooseSavePath(path)) return false;
+    // A save that fails leaves the map under its old name, as it was.
+    const std::string previous = mapFilePath;
     SetMapFileName(path);
-    return SaveToMapFile();
+    if (SaveToMapFile()) return true;
+    SetMapFileName(previous);
+    return false;
 }
 
 bool SaveCommand() {

@@ -9,6 +9,7 @@
 
 #include "app/backups.h"
 #include "app/commands.h"
+#include "app/frame_close.h"
 #include "app/frame_keys.h"
 #include "app/frame_state.h"
 #include "app/frame_win32.h"
@@ -277,13 +278,9 @@ LRESULT OnInitMenuPopup(HMENU menu) {
     return 0;
 }
 
-// Closing (the box, Alt+F4) is the exit command, with its question; during
-// a build it stops the build instead.
+// Closing (the box, Alt+F4): app/frame_close.h decides, also during a build.
 LRESULT OnClose() {
-    if (frameBusy)
-        cancelRequested = 1;
-    else
-        RunCommand(IDM_EXIT);
+    CloseFrame();
     return 0;
 }
 

@@ -204,3 +204,11 @@ std::string ArtIwad(const std::vector<std::string>& textures, const std::vector<
     lumps.push_back({"F_END", ""});
     return WadBytes("IWAD", lumps);
 }
+
+std::string LevelPwad(const char* marker, const std::string& lumpBytes) {
+    std::vector<TestLump> lumps = {{marker, ""}};
+    for (const char* name :
+         {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"})
+        lumps.push_back({name, lumpBytes});
+    return WadBytes("PWAD", lumps);
+}

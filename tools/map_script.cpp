@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/frame_close.h"
 #include "app/frame_keys.h"
 #include "model/editing.h"
 #include "model/map.h"
@@ -276,6 +277,11 @@ bool RunCommandLine(Line& line, std::string& problem) {
     return true;
 }
 
+bool RunClose(Line&, std::string&) {
+    CloseFrame();
+    return true;
+}
+
 bool RunAnswer(Line& line, std::string&) {
     static const struct {
         const char* word;
@@ -320,6 +326,7 @@ const ScriptCommand kCommands[] = {
     {"load", "PATH", "loads a map file", RunLoad},
     {"save", "PATH", "saves the map under PATH", RunSave},
     {"command", "NAME", "runs a command of the frame (new, open, save, saveas, build, play...)", RunCommandLine},
+    {"close", "", "the frame's close box (Alt+F4)", RunClose},
     {"answer", "yes|no|cancel", "the answer to the next question the editor asks", RunAnswer},
     {"choose", "PATH|cancel", "what the next file dialog returns", RunChoose},
 };

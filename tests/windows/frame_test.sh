@@ -227,7 +227,8 @@ cmp -s "$run/keldra.cfg" "$work/expected.cfg" || fail "keldra.cfg after exit: $(
 
 # The largest level, so that the pass is still running when Esc arrives.
 "$cli" import "$iwad" MAP12 -o "$run/level.kdm" >/dev/null 2>&1
-echo "an older PWAD" >"$run/level.wad"
+"$cli" build "$run/level.kdm" >/dev/null  # an older PWAD, built without the PVS
+older=$(sha256sum <"$run/level.wad")
 printf 'gamefile\t\tC:\\nowhere\\doom2.exe\r\nbuildoption1\t\t1\r\n' >"$run/keldra.cfg"
 start_editor "$run"
 menu f 2
@@ -240,7 +241,7 @@ first=$(status 0)
 focus_main
 xdotool key Escape
 answer "Keldra" Return "the stopped build's message"
-[ "$(cat "$run/level.wad")" = "an older PWAD" ] || fail "the stopped build replaced level.wad"
+[ "$(sha256sum <"$run/level.wad")" = "$older" ] || fail "the stopped build replaced level.wad"
 echo "PVS stopped at '$first'"
 
 # A game that cannot be started is named in a warning.
