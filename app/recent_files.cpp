@@ -1,0 +1,79 @@
+// The recent map files list.
+#include "app/recent_files.h"
+
+#include <algorithm>
+
+std::vector<std::string> recentFiles;
+
+namespace {
+
+char Folded(char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+    return c == '/' ? '\\' : c;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The longest menu text before folders are left out: about half the width
+// of a screen of the menu's font.
+constexpr std::size_t kMaxMenuPath = 64;
+
+}  // namespace
+
+bool SameWindowsPath(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Folded(x) == Folded(y); });
+}
+
+void RemoveRecentFile(std::vector<std::string>& list, const std::string& path) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const std::string& e) { return SameWindowsPath(e, path); }),
+               list.end());
+}
+
+void AddRecentFile(std::vector<std::string>& list, const std::string& path) {
+    if (path.empty()) return;
+    RemoveRecentFile(list, path);
+    list.insert(list.begin(), path);
+    if (list.size() > static_cast<std::size_t>(kMaxRecentFiles)) list.resize(kMaxRecentFiles);
+}
+
+std::string AbsoluteMapPath(const std::string& path, const std::string& workingDirectory) {
+    const bool absolute = (!path.empty() && IsSeparator(path[0])) || (path.size() >= 2 && path[1] == ':');
+    if (absolute || workingDirectory.empty()) return path;
+    return IsSeparator(workingDirectory.back()) ? workingDirectory + path : workingDirectory + "\\" + path;
+}
+
+std::string RecentMenuText(int index, const std::string& path) {
+    std::string shown = path;
+    if (shown.size() > kMaxMenuPath) {
+        // Keep the root ("C:\" or "\\server\share\") and as many of the last
+        // parts as fit; the file's own name always stays.
+        std::size_t rootEnd = shown.find_first_of("\\/", shown.rfind(':') == 1 ? 2 : 0);
+        if (shown.size() > 1 && IsSeparator(shown[0]) && IsSeparator(shown[1])) {
+            rootEnd = shown.find_first_of("\\/", 2);
+            if (rootEnd != std::string::npos) rootEnd = shown.find_first_of("\\/", rootEnd + 1);
+        }
+        const std::string root = rootEnd == std::string::npos ? std::string() : shown.substr(0, rootEnd + 1);
+        std::size_t tail = shown.find_last_of("\\/");
+        if (!root.empty() && tail != std::string::npos && tail >= root.size()) {
+            // Move the cut one folder further left while the result fits.
+            while (true) {
+                if (tail == 0) break;
+                const std::size_t before = shown.find_last_of("\\/", tail - 1);
+                if (before == std::string::npos || before < root.size() ||
+                    root.size() + 3 + (shown.size() - before) > kMaxMenuPath)
+                    break;
+                tail = before;
+            }
+            if (tail >= root.size()) shown = root + "..." + shown.substr(tail);
+        }
+    }
+    std::string text(1, '&');
+    text += std::to_string(index + 1);
+    text += ' ';
+    for (char c : shown) {
+        text += c;
+        if (c == '&') text += '&';
+    }
+    return text;
+}
