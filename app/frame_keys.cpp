@@ -48,8 +48,8 @@ void FrameKeyDown(FrameKey key, bool shift, bool control, int32_t cursorX, int32
     }
     if (const KeyBinding* binding = FindKeyBinding(key, shift, control)) {
         if (binding->control && mapMode == MapMode::kDrawSector && numDrawPoints == 0) ControlKeyUp();
-        RunCommand(binding->command);
-        UpdateStatusBar();
+        // A command that ran refreshed the status bar itself, with its note.
+        if (!RunCommand(binding->command)) UpdateStatusBar();
         return;
     }
     const int32_t step = shift ? 20 : 10;

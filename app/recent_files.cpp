@@ -40,7 +40,12 @@ void AddRecentFile(std::vector<std::string>& list, const std::string& path) {
 std::string AbsoluteMapPath(const std::string& path, const std::string& workingDirectory) {
     const bool absolute = (!path.empty() && IsSeparator(path[0])) || (path.size() >= 2 && path[1] == ':');
     if (absolute || workingDirectory.empty()) return path;
-    return IsSeparator(workingDirectory.back()) ? workingDirectory + path : workingDirectory + "\\" + path;
+    if (IsSeparator(workingDirectory.back())) return workingDirectory + path;
+    // The working directory's own separator (a POSIX one where the tests run).
+    const char separator =
+        workingDirectory.find('\\') == std::string::npos && workingDirectory.find('/') != std::string::npos ? '/'
+                                                                                                            : '\\';
+    return workingDirectory + separator + path;
 }
 
 std::string RecentMenuText(int index, const std::string& path) {
