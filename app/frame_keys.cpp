@@ -47,6 +47,9 @@ void FrameKeyDown(FrameKey key, bool shift, bool control, int32_t cursorX, int32
         return;
     }
     if (const KeyBinding* binding = FindKeyBinding(key, shift, control)) {
+        // Not in the middle of a drag, whose vertex may stand where it will
+        // be refused: a save or a build would keep it there.
+        if (dragging) return;
         if (binding->control && mapMode == MapMode::kDrawSector && numDrawPoints == 0) ControlKeyUp();
         // A command that ran refreshed the status bar itself, with its note.
         if (!RunCommand(binding->command)) UpdateStatusBar();

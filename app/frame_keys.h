@@ -53,7 +53,7 @@ std::string KeyTextOfCommand(int32_t command);
 // to stop. Refreshes the status bar, except after a key that does nothing.
 // A command key with Ctrl ends the sector drawing mode that Ctrl alone
 // began (no corner placed yet): the Ctrl was for the command. A room being
-// drawn stays.
+// drawn stays. While a drag goes on, the command keys do nothing.
 void FrameKeyDown(FrameKey key, bool shift, bool control, int32_t cursorX, int32_t cursorY);
 // A key released: Ctrl ends sector drawing mode when no point was placed.
 // The status bar is refreshed only when the mode changed.

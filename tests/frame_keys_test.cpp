@@ -199,9 +199,11 @@ TEST_F(FrameKeysTest, CommandKeysBesideCtrlDrawingAndAltInsertion) {
     EXPECT_EQ(numvertices, 5);
 }
 
-// While a build runs, the command keys are refused like the menu.
-TEST_F(FrameKeysTest, NoCommandKeyWhileBusy) {
-    RunScript("sector 0 0  0 128  128 128  128 0\nthing 0 64 64");
+// While a build runs the command keys are refused like the menu; during a
+// drag a save would keep a vertex where the drop may refuse it.
+TEST_F(FrameKeysTest, NoCommandKeyWhileBusyOrDragging) {
+    const std::string room = Path("room.kdm");
+    RunScript("sector 0 0  0 128  128 128  128 0\nsave " + room + "\nthing 0 64 64");
     frameBusy = 1;
     Press(FrameKey::kS, false, true);
     Press(FrameKey::kN, false, true);
@@ -209,6 +211,22 @@ TEST_F(FrameKeysTest, NoCommandKeyWhileBusy) {
     EXPECT_TRUE(Headless().questions.empty());
     EXPECT_TRUE(Headless().fileDialogs.empty());
     EXPECT_EQ(mapModified, 1);
+
+    // A corner dragged onto another: the drop is refused and the corner goes back.
+    float x0, y0, x1, y1;
+    MapToView(0, 0, x0, y0);
+    MapToView(128, 128, x1, y1);
+    MapLeftButtonDown(static_cast<int32_t>(x0), static_cast<int32_t>(y0));
+    MapMouseMove(static_cast<int32_t>(x1), static_cast<int32_t>(y1), true);
+    ASSERT_EQ(dragging, 1);
+    Press(FrameKey::kS, false, true);
+    Press(FrameKey::kF7, false, false);
+    EXPECT_EQ(mapModified, 1);
+    EXPECT_FALSE(fs::exists(scratch / "room.wad"));
+    MapLeftButtonUp();
+    Messages();
+    Press(FrameKey::kS, false, true);
+    EXPECT_EQ(mapModified, 0);
 }
 
 }  // namespace
