@@ -103,7 +103,21 @@ expect_title "Keldra - [two_rooms.kdm - MAP01]" "after Ctrl+S"
 expect_status 0 " 保存しました" "after Ctrl+S"
 "$cli" info "$maps/two_rooms.kdm" | grep -q "3 sectors" || fail "Ctrl+S wrote: $("$cli" info "$maps/two_rooms.kdm")"
 
-# F7 builds.
+# Ctrl+S while a room is being drawn: the map is saved and the room goes on.
+xdotool keydown ctrl
+sleep 0.2
+click_map -250 150
+click_map -250 250
+xdotool key s
+expect_status 0 " 保存しました" "Ctrl+S in the middle of a room"
+click_map -150 250
+click_map -150 150
+xdotool key Return
+xdotool keyup ctrl
+expect_status 3 " Sectors: 4  Linedefs: 17  Vertices: 16  Things: 2" "the room finished after Ctrl+S"
+expect_title "Keldra - [two_rooms.kdm * - MAP01]" "the room finished after Ctrl+S"
+
+# F7 builds (saving first).
 xdotool key F7
 wait_until '[ -f "$maps/two_rooms.wad" ]' 30 || fail "F7 built no two_rooms.wad"
 expect_status 0 " ビルドしました" "after F7"
@@ -115,7 +129,7 @@ expect_title "Keldra - [copy.kdm - MAP01]" "after Ctrl+Shift+S"
 [ -f "$maps/copy.kdm" ] || fail "Ctrl+Shift+S wrote no copy.kdm"
 
 # The second recent file (&2) reopens the map saved first.
-draw_sector -250 150 -250 250 -150 250 -150 150
+draw_sector -250 -100 -250 0 -150 0 -150 -100
 focus_frame
 xdotool key alt+f
 sleep 0.5
@@ -123,7 +137,7 @@ import -window root "$artifacts/conventions-recent-files.png"
 xdotool key 2
 answer "Keldra" n "the recent file with unsaved changes"
 expect_title "Keldra - [two_rooms.kdm - MAP01]" "reopened from the recent files"
-expect_status 3 " Sectors: 3  Linedefs: 13  Vertices: 12  Things: 2" "reopened from the recent files"
+expect_status 3 " Sectors: 4  Linedefs: 17  Vertices: 16  Things: 2" "reopened from the recent files"
 
 # Maximized with a double-click on the title bar, then closed.
 set -- $(geometry)
