@@ -4,7 +4,8 @@
 # Ctrl+S saves and Ctrl+Shift+S saves as, F7 builds, the recent files at the
 # bottom of the File menu reopen a map (and one that is gone is named and
 # leaves the list), and the window's size, position and maximized state
-# come back after a restart, pulled onto the screen when they lie off it.
+# come back after a restart, pulled onto the screen when they lie off it; a
+# WAD named on the command line offers its levels.
 # Screenshots go to ARTIFACT_DIR/conventions-*.png.
 #
 #   tests/windows/conventions_test.sh BUILD_DIR ARTIFACT_DIR NATIVE_KELDRA_CLI
@@ -177,14 +178,23 @@ finish "the second run"
 [ "$(setting recent2)" = undesignated ] || fail "the file that is gone stays as recent2: '$(setting recent2)'"
 [ "$(setting windowmaximized)" = 0 ] || fail "the restored frame is kept as maximized"
 
-# --- a placement no screen shows comes back onto the screen -----------------
+# --- a placement no screen shows; a WAD named on the command line ----------
 
+# The WAD's levels are offered as File > WADからマップを読み込む offers them.
+"$cli" build "$maps/two_rooms.kdm" -o "$maps/levels.wad" >/dev/null
 sed -i 's/^windowleft\t\t.*/windowleft\t\t5000\r/' "$cfg"
-start_with
+start_with "$winmaps\\levels.wad"
 set -- $(geometry)
 [ "$1" -ge 0 ] && [ $(($1 + $3)) -le 1280 ] && [ "$2" = 30 ] && [ "$3" = 1000 ] ||
     fail "the frame kept off the screen stands at $*"
 echo "placed at $* for windowleft 5000"
-finish "the third run"
+box "WADからマップを読み込む" >/dev/null || fail "no list of the maps of the WAD on the command line"
+send_key "WADからマップを読み込む" Return || fail "the list of maps stayed open"
+expect_title "Keldra - [untitled.kdm * - MAP01]" "the level of the WAD on the command line"
+expect_status 3 " Sectors: 4  Linedefs: 17  Vertices: 16  Things: 2" "the level of the WAD on the command line"
+focus_frame
+xdotool key alt+F4
+answer "Keldra" n "exit after the WAD's level"
+expect_exit "the third run"
 
 echo "Conventions under Wine: ok in $(($(date +%s) - began)) s (screenshots $artifacts/conventions-*.png)"
