@@ -17,8 +17,8 @@ GivenFileAction ActionForGivenFile(const std::string& path);
 
 // Does it, with the same questions and refusals as the menu's commands; a
 // file of another kind is refused with a message naming it. Like a command,
-// it is one step to undo and refreshes the status bar; nothing happens while
-// a build or the play test runs. False when nothing was opened or refused.
+// it is one step to undo and refreshes the status bar. False, and nothing
+// done, while a build or the play test runs.
 bool OpenGivenFile(const std::string& path);
 
 // The file named on the command line at start (the arguments after the
