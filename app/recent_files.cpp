@@ -7,9 +7,37 @@ std::vector<std::string> recentFiles;
 
 namespace {
 
-char Folded(char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-    return c == '/' ? '\\' : c;
+// Windows compares file names after upper-casing them with the file
+// system's table; these are its ranges for the scripts a path is likely to
+// hold: ASCII, Latin-1, Greek, Cyrillic and the full-width Latin letters.
+char32_t Upper(char32_t c) {
+    if (c >= U'a' && c <= U'z') return c - 0x20;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 0x20;
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20;
+    if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+    if (c >= 0xFF41 && c <= 0xFF5A) return c - 0x20;
+    return c == U'/' ? U'\\' : c;
+}
+
+// The next character of UTF-8 text at i, upper-cased; a byte that does not
+// begin a sound sequence stands for itself.
+char32_t NextFolded(const std::string& text, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) length = 1;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            length = 1;
+            c = lead;
+            break;
+        }
+        c = (c << 6) | (byte(i + k) & 0x3F);
+    }
+    i += static_cast<std::size_t>(length);
+    return length == 1 && lead >= 0x80 ? 0x110000 + lead : Upper(c);
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -21,8 +49,11 @@ constexpr std::size_t kMaxMenuPath = 64;
 }  // namespace
 
 bool SameWindowsPath(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Folded(x) == Folded(y); });
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (NextFolded(a, i) != NextFolded(b, j)) return false;
+    }
+    return i == a.size() && j == b.size();
 }
 
 void RemoveRecentFile(std::vector<std::string>& list, const std::string& path) {

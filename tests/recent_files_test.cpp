@@ -63,6 +63,42 @@ TEST(RecentFilesList, AddMovesToTopDedupesAndCaps) {
     EXPECT_EQ(list.size(), 2u);
 }
 
+// Two spellings of one file must not take two places in the list.
+TEST(RecentFilesList, PathsCompareAsWindowsComparesThem) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"C:\\Maps\\E1.KDM", "c:\\maps\\e1.kdm", true},
+        {"C:/maps/e1.kdm", "C:\\maps\\e1.kdm", true},
+        {"C:\\Café\\a.kdm", "C:\\CAFÉ\\a.kdm", true},
+        {"C:\\Карты\\a.kdm", "C:\\КАРТЫ\\a.kdm", true},
+        {"C:\\ｍａｐｓ\\a.kdm", "C:\\ＭＡＰＳ\\a.kdm", true},
+        {"C:\\マップ\\a.kdm", "C:\\マップ\\a.kdm", true},
+        {"C:\\マップ\\a.kdm", "C:\\まっぷ\\a.kdm", false},
+        {"C:\\maps\\a.kdm", "C:\\maps\\a.kdm ", false},
+        {"C:\\maps\\a.kdm", "C:\\maps\\b.kdm", false},
+        {"C:\\Straße", "C:\\STRASSE", false},
+        {"a\xE9"
+         "b",
+         "a\xC9"
+         "b",
+         false},  // not UTF-8: bytes compare as they are
+        {"a\xE9"
+         "b",
+         "a\xE9"
+         "b",
+         true},
+        {"", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " | " + c.b);
+        EXPECT_EQ(SameWindowsPath(c.a, c.b), c.same);
+        EXPECT_EQ(SameWindowsPath(c.b, c.a), c.same);
+    }
+}
+
 TEST(RecentFilesList, MenuTexts) {
     EXPECT_EQ(RecentMenuText(0, "C:\\maps\\e1.kdm"), "&1 C:\\maps\\e1.kdm");
     EXPECT_EQ(RecentMenuText(7, "C:\\R&D\\a&b.kdm"), "&8 C:\\R&&D\\a&&b.kdm");
