@@ -59,12 +59,29 @@ void MapSlotDialog() {
 void GameExecutableDialog() { PlatformRunDialog("locategame"); }
 void Help() { PlatformShowHelp("keldra.chm"); }
 
+template <int index>
+void OpenRecent() {
+    OpenRecentFileCommand(index);
+}
+template <int index>
+bool HasRecent() {
+    return HasRecentFile(index);
+}
+
 }  // namespace
 
 const Command commands[] = {
     {IDM_NEW, "new", NewCommand, nullptr},
     {IDM_OPEN, "open", OpenCommand, nullptr},
     {IDM_OPEN_WAD, "openwad", OpenWadLevelCommand, nullptr},
+    {IDM_RECENT_1, "recent1", OpenRecent<0>, HasRecent<0>},
+    {IDM_RECENT_1 + 1, "recent2", OpenRecent<1>, HasRecent<1>},
+    {IDM_RECENT_1 + 2, "recent3", OpenRecent<2>, HasRecent<2>},
+    {IDM_RECENT_1 + 3, "recent4", OpenRecent<3>, HasRecent<3>},
+    {IDM_RECENT_1 + 4, "recent5", OpenRecent<4>, HasRecent<4>},
+    {IDM_RECENT_1 + 5, "recent6", OpenRecent<5>, HasRecent<5>},
+    {IDM_RECENT_1 + 6, "recent7", OpenRecent<6>, HasRecent<6>},
+    {IDM_RECENT_8, "recent8", OpenRecent<7>, HasRecent<7>},
     {IDM_SAVE_AS, "saveas", SaveAs, nullptr},
     {IDM_SAVE, "save", Save, nullptr},
     {IDM_CLEAR, "clear", ClearCommand, nullptr},

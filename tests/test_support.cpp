@@ -13,6 +13,7 @@
 #include "app/config.h"
 #include "app/frame_state.h"
 #include "app/map_events_app.h"
+#include "app/recent_files.h"
 #include "base/report.h"
 #include "model/editing.h"
 #include "model/geometry.h"
@@ -40,6 +41,7 @@ void ResetMapState() {
     SetName(defaultSector.floorFlat, "FLOOR1_1");
     SetName(defaultSector.ceilingFlat, "FLAT18");
     SetConfigDefaults(configRows, kNumConfigRows);
+    recentFiles.clear();
     SetDebugLogEnabled(false);
     gridSize = 0;
     mapMode = MapMode::kSelect;
