@@ -96,7 +96,7 @@ echo "played: $played (before the edit: $before)"
 
 cat >"$work/broken game" <<'EOF'
 #!/bin/sh
-echo "Init: starting"
+echo "Init: starting in $(pwd)"
 echo "Error: cannot open $2" >&2
 exit 3
 EOF
@@ -116,7 +116,8 @@ box "Keldra" 60 >/dev/null || fail "no warning for a game that failed at once"
 sleep 0.5
 import -window root "$artifacts/play-failed-game.png"
 text=$(wine "$build/probe.exe" text Keldra 65535 | tr -d '\r')
-for want in "終了コード 3" "broken game" "Init: starting" "Error: cannot open $maps/exit.wad"; do
+# It ran in its own folder, given as the Unix path, with the PWAD's.
+for want in "終了コード 3" "broken game" "Init: starting in $work" "Error: cannot open $maps/exit.wad"; do
     printf '%s' "$text" | grep -qF "$want" || fail "the warning lacks '$want': '$text'"
 done
 answer "Keldra" Return "the failed game's warning"
