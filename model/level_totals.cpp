@@ -20,6 +20,7 @@ LevelTotals CountLevelTotals(int skill, bool noMonsters) {
                 break;
         }
     }
+    // Special 9 is the secret, counted when the level is set up (p_spec.c, P_SpawnSpecials).
     for (const Sector* s = sectors; s; s = s->next) totals.secrets += s->special == 9;
     return totals;
 }
