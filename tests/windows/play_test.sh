@@ -6,7 +6,8 @@
 # paths in folders of blanks and Japanese. The engine must get paths it can
 # read: its statdump names the edited map's slot and the map's own totals.
 # Then a Linux game, chosen in the game executable dialog, that fails at
-# once: the warning gives its exit code and what it wrote.
+# once: the warning gives its exit code and what it wrote; and a Windows game
+# that fails likewise, which keeps getting Windows paths.
 #
 #   tests/windows/play_test.sh BUILD_DIR ARTIFACT_DIR NATIVE_KELDRA_CLI
 set -eu
@@ -121,10 +122,32 @@ for want in "終了コード 3" "broken game" "Init: starting in $work" "Error: 
     printf '%s' "$text" | grep -qF "$want" || fail "the warning lacks '$want': '$text'"
 done
 answer "Keldra" Return "the failed game's warning"
+
+# --- a Windows game keeps its Windows paths; its error shows too --------------
+
+games="$work/ゲーム"
+mkdir -p "$games"
+cp "$build/fake-game.exe" "$games/fake game.exe"
+printf 'エラー: ゲームデータが壊れています\r\n' | iconv -f UTF-8 -t CP932 >"$games/fail.txt"
+menu s 4
+box "$game_dialog" >/dev/null || fail "no game executable dialog the second time"
+sleep 0.5
+xdotool key space
+file_dialog "ゲーム実行ファイルを指定" "$(winpath "$games")\\fake game.exe"
+send_key "$game_dialog" Return || fail "the game executable dialog stayed open"
+button 4002
+box "Keldra" 60 >/dev/null || fail "no warning for a Windows game that failed at once"
+text=$(wine "$build/probe.exe" text Keldra 65535 | tr -d '\r')
+for want in "終了コード 2" "fake game.exe" "エラー: ゲームデータが壊れています"; do
+    printf '%s' "$text" | grep -qF "$want" || fail "the Windows game's warning lacks '$want': '$text'"
+done
+grep -qxF "arg $(winpath "$maps")\\exit.wad" "$games/launch.txt" ||
+    fail "the Windows game was not given the PWAD's Windows path: $(cat "$games/launch.txt")"
+answer "Keldra" Return "the Windows game's warning"
 focus_main
 xdotool key alt+F4
 expect_exit "the last run"
-grep -qF "$(printf 'gamefile\t\t%s' "$(winpath "$work")\\broken game")" "$run/keldra.cfg" ||
+grep -qF "$(printf 'gamefile\t\t%s' "$(winpath "$games")\\fake game.exe" | iconv -f UTF-8 -t CP932)" "$run/keldra.cfg" ||
     fail "keldra.cfg after exit: $(cat -A "$run/keldra.cfg")"
 
 echo "Play test under Wine: ok in $(($(date +%s) - began)) s (screenshots $artifacts/play-*.png)"
