@@ -1,12 +1,16 @@
 // The play test's command line and the start of the game.
 #include "app/game_launch.h"
 
+#include <cstdio>
+#include <string_view>
+
 #include "app/commands.h"
 #include "app/config.h"
 #include "app/frame_state.h"
 #include "app/resource.h"
 #include "base/report.h"
 #include "model/map.h"
+#include "platform/files.h"
 #include "platform/shell.h"
 
 namespace {
@@ -23,6 +27,62 @@ std::string InDirectory(const std::string& directory, const std::string& name) {
 
 std::string Quoted(const std::string& entry) {
     return entry.find(' ') == std::string::npos ? entry : "\"" + entry + "\"";
+}
+
+// Splits an option text into the words a program gets from it, by the rules
+// of Windows command lines: blanks part words, double quotes group them, a
+// backslash escapes a quote (2n backslashes before a quote are n).
+std::vector<std::string> SplitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c == ' ' || c == '\t') && !quoted) {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (c == '\\') {
+            std::size_t n = 0;
+            while (i < text.size() && text[i] == '\\') ++n, ++i;
+            if (i < text.size() && text[i] == '"') {
+                word.append(n / 2, '\\');
+                if (n % 2 == 1)
+                    word += '"';
+                else
+                    quoted = !quoted;
+            } else {
+                word.append(n, '\\');
+                --i;
+            }
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else {
+            word += c;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+// Options of the engines whose next word names a file, and those followed by
+// a list of files up to the next option.
+bool TakesFile(std::string_view option) {
+    for (const char* name : {"-iwad", "-playdemo", "-timedemo", "-fastdemo", "-record", "-statdump", "-config",
+                             "-extraconfig", "-savedir", "-response"}) {
+        if (option == name) return true;
+    }
+    return false;
+}
+
+bool TakesFiles(std::string_view option) {
+    for (const char* name : {"-file", "-deh", "-bex", "-merge", "-nwtmerge", "-aa", "-af", "-as"}) {
+        if (option == name) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -54,6 +114,110 @@ bool PlanGameLaunch(const std::string& workingDirectory, GameLaunch& launch) {
     return true;
 }
 
+void UseUnixPaths(GameLaunch& launch, const std::function<std::string(const std::string&)>& toUnix) {
+    const std::string& folder = launch.directory;
+    auto convert = [&](const std::string& path) {
+        if (path.empty() || path[0] == '/') return path;  // already the game's own
+        std::string full = path;
+        if (path[0] == '\\' && path.rfind("\\\\", 0) != 0 && folder.size() >= 2 && folder[1] == ':')
+            full = folder.substr(0, 2) + path;  // from the root of the game's drive
+        else if (!IsAbsolute(path))
+            full = InDirectory(folder, path);
+        const std::string converted = toUnix(full);
+        return converted.empty() ? path : converted;
+    };
+    auto& a = launch.arguments;
+    std::vector<std::string> words(a.begin(), a.begin() + 3);
+    words[2] = convert(words[2]);
+    // The further files follow the PWAD behind -file.
+    bool listing = true, single = false;
+    for (std::size_t i = 3; i < a.size(); ++i) {
+        for (std::string& word : SplitWords(a[i])) {
+            if (word == "-") {
+                single = false;  // standard output, for the options that take a file
+            } else if (word[0] == '-') {
+                listing = TakesFiles(word);
+                single = TakesFile(word);
+            } else if (single || listing) {
+                word = convert(word);
+                single = false;
+            } else if (word[0] == '@') {
+                const std::string file = convert(word.substr(1));  // a response file
+                word.resize(1);
+                word += file;
+            }
+            words.push_back(word);
+        }
+    }
+    a = words;
+    launch.commandLine.clear();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (i > 0) launch.commandLine += ' ';
+        launch.commandLine += Quoted(a[i]);
+    }
+}
+
+namespace {
+
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > text.size()) return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
+// The game's output as lines of UTF-8 text, blank lines and line ends left out.
+std::vector<std::string> OutputLines(const std::string& output) {
+    const std::string text = IsUtf8(output) ? output : Cp932ToUtf8(output);
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : '\n';
+        if (c == '\n') {
+            while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+            if (!line.empty()) lines.push_back(line);
+            line.clear();
+        } else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') {
+            line += c;
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string GameFailureMessage(const std::string& game, const ProcessResult& result) {
+    if (!result.started) return "ゲームの実行ファイルを起動できません:\n" + game;
+    if (!result.ended || result.exitCode == 0 || result.seconds >= kGameQuickEndSeconds) return "";
+    char code[32];
+    if (result.exitCode >= 0 && result.exitCode <= 0xFFFF)
+        std::snprintf(code, sizeof code, "%lld", result.exitCode);
+    else
+        std::snprintf(code, sizeof code, "0x%llX", static_cast<unsigned long long>(result.exitCode) & 0xFFFFFFFFull);
+    const std::string head = std::string("ゲームがエラーで終了しました (終了コード ") + code + "):\n" + game;
+    // The last lines, which say what went wrong, as many as the box holds.
+    const std::vector<std::string> lines = OutputLines(result.output);
+    std::size_t room =
+        kWarningTextLimit > Utf8ToCp932(head).size() + 2 ? kWarningTextLimit - Utf8ToCp932(head).size() - 2 : 0;
+    std::string tail;
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        const std::size_t size = Utf8ToCp932(*line).size() + (tail.empty() ? 0 : 1);
+        if (size > room) {
+            if (tail.empty()) tail = CutToCp932Length(*line, room);
+            break;
+        }
+        tail = tail.empty() ? *line : *line + "\n" + tail;
+        room -= size;
+    }
+    return tail.empty() ? head : head + "\n\n" + tail;
+}
+
 void LaunchGame() {
     if (gamefile == kUndesignated) {
         if (PlatformAsk("ゲームの実行ファイルが指定されていません。設定しますか？", "マップをプレイ",
@@ -63,11 +227,14 @@ void LaunchGame() {
         if (gamefile == kUndesignated) return;
     }
     GameLaunch launch;
-    bool started = false;
+    ProcessResult result;
     if (PlanGameLaunch(PlatformCurrentDirectory(), launch)) {
+        if (PlatformIsLinuxProgram(launch.executable)) UseUnixPaths(launch, PlatformUnixPath);
+        LogDebug("LaunchGame: %s\n", launch.commandLine.c_str());
         frameBusy = 1;
-        started = PlatformRunProcess(launch.executable, launch.commandLine, launch.directory);
+        result = PlatformRunProcess(launch.executable, launch.commandLine, launch.directory);
         frameBusy = 0;
     }
-    if (!started) ShowWarning("ゲームの実行ファイルを起動できません:\n%s", gamefile.c_str());
+    const std::string message = GameFailureMessage(gamefile, result);
+    if (!message.empty()) ShowWarning("%s", message.c_str());
 }

@@ -20,7 +20,8 @@ wchar_t chosenTitle[256];
 GameExecutableForm form;
 
 bool ChooseGameExecutable(HWND owner, std::string& path) {
-    static const wchar_t kFilter[] = L"ゲーム実行ファイル {*.exe}\0*.exe\0";
+    // All files too: under Wine the game may be a Linux program without an extension.
+    static const wchar_t kFilter[] = L"ゲーム実行ファイル {*.exe}\0*.exe\0すべてのファイル {*.*}\0*.*\0";
     OPENFILENAMEW ofn = {};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = owner;

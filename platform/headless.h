@@ -25,6 +25,12 @@ void QueueChosenPath(const std::string& path);
 void QueueDialogAction(std::function<bool()> action);
 // Whether PlatformRunProcess reports the game as started (true at first).
 void SetProcessStarts(bool starts);
+// What PlatformRunProcess reports from now on (a game that started and
+// ended with 0 after a minute at first).
+void SetProcessResult(const ProcessResult& result);
+// Makes every game a Linux program under Wine whose paths toUnix converts;
+// without it (and after a reset) games are Windows programs.
+void SetLinuxGame(std::function<std::string(const std::string&)> toUnix);
 // Called by every PlatformPumpMessages, as if input had arrived meanwhile.
 void SetPumpHook(std::function<void()> hook);
 

@@ -24,10 +24,27 @@ bool PlatformChooseWadFile(std::string& path);
 // Sets the text of status bar part 0 to 3.
 void PlatformSetStatusText(int part, const std::string& text);
 
+// How a process ended, as far as the system could tell.
+struct ProcessResult {
+    bool started = false;
+    bool ended = false;  // exitCode and seconds hold
+    long long exitCode = 0;
+    double seconds = 0;  // from its start to its end
+    std::string output;  // what it wrote on stdout and stderr, when captured
+};
+
 // Starts the executable with the whole command line (its first entry is the
-// program's name) in the directory, and waits until it has ended. False
-// when it could not be started.
-bool PlatformRunProcess(const std::string& executable, const std::string& commandLine, const std::string& directory);
+// program's name) in the directory, and waits until it has ended; the window
+// keeps painting meanwhile.
+ProcessResult PlatformRunProcess(const std::string& executable, const std::string& commandLine,
+                                 const std::string& directory);
+
+// Whether the executable is a Linux program that Wine starts (an ELF file or
+// a "#!" script); false on Windows.
+bool PlatformIsLinuxProgram(const std::string& executable);
+// Under Wine, the Unix path of a Windows path; empty on Windows and when the
+// path has none.
+std::string PlatformUnixPath(const std::string& path);
 
 // The working directory as an absolute path.
 std::string PlatformCurrentDirectory();

@@ -13,14 +13,17 @@ std::deque<Answer> answers;
 std::deque<std::string> chosenPaths;  // empty text: the dialog is cancelled
 std::deque<std::function<bool()>> dialogActions;
 HeadlessRecord record;
-bool processStarts = true;
+ProcessResult processResult{true, true, 0, 60.0, ""};
+std::function<std::string(const std::string&)> unixPaths;
 std::function<void()> pumpHook;
 }  // namespace
 
 void QueueAnswer(Answer answer) { answers.push_back(answer); }
 void QueueChosenPath(const std::string& path) { chosenPaths.push_back(path); }
 void QueueDialogAction(std::function<bool()> action) { dialogActions.push_back(std::move(action)); }
-void SetProcessStarts(bool starts) { processStarts = starts; }
+void SetProcessStarts(bool starts) { processResult.started = starts; }
+void SetProcessResult(const ProcessResult& result) { processResult = result; }
+void SetLinuxGame(std::function<std::string(const std::string&)> toUnix) { unixPaths = std::move(toUnix); }
 void SetPumpHook(std::function<void()> hook) { pumpHook = std::move(hook); }
 
 HeadlessRecord& Headless() { return record; }
@@ -30,7 +33,8 @@ void ResetHeadlessShell() {
     chosenPaths.clear();
     dialogActions.clear();
     record = HeadlessRecord{};
-    processStarts = true;
+    processResult = ProcessResult{true, true, 0, 60.0, ""};
+    unixPaths = nullptr;
     pumpHook = nullptr;
 }
 
@@ -65,10 +69,15 @@ void PlatformSetStatusText(int part, const std::string& text) {
     if (part >= 0 && part < 4) record.statusTexts[part] = text;
 }
 
-bool PlatformRunProcess(const std::string& executable, const std::string& commandLine, const std::string& directory) {
+ProcessResult PlatformRunProcess(const std::string& executable, const std::string& commandLine,
+                                 const std::string& directory) {
     record.processes.push_back({executable, commandLine, directory});
-    return processStarts;
+    return processResult.started ? processResult : ProcessResult{};
 }
+
+bool PlatformIsLinuxProgram(const std::string&) { return unixPaths != nullptr; }
+
+std::string PlatformUnixPath(const std::string& path) { return unixPaths ? unixPaths(path) : std::string(); }
 
 std::string PlatformCurrentDirectory() { return std::filesystem::current_path().string(); }
 

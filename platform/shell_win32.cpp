@@ -1,5 +1,5 @@
 // Windows side of the frame seam: message boxes, common file dialogs, the
-// status bar, CreateProcessW and the HTML Help viewer.
+// status bar and the HTML Help viewer (the game's process: process_win32.cpp).
 
 #include <windows.h>
 // The common controls need windows.h first.
@@ -118,25 +118,6 @@ void PlatformSetStatusText(int part, const std::string& text) {
     if (!shellWindows.statusBar) return;
     SendMessageW(shellWindows.statusBar, SB_SETTEXTW, static_cast<WPARAM>(part),
                  reinterpret_cast<LPARAM>(Widen(text).c_str()));
-}
-
-bool PlatformRunProcess(const std::string& executable, const std::string& commandLine, const std::string& directory) {
-    std::wstring line = Widen(commandLine);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(Widen(executable).c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        Widen(directory).c_str(), &startup, &process)) {
-        return false;
-    }
-    CloseHandle(process.hThread);
-    // The window keeps painting while the game runs; the frame refuses
-    // commands meanwhile.
-    while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-        PumpPending();
-    }
-    CloseHandle(process.hProcess);
-    return true;
 }
 
 std::string PlatformCurrentDirectory() {

@@ -131,3 +131,19 @@ const ThingType thingTypes[kNumThingTypes] = {
     {89, "", "Boss Shooter", 9, 0},                              // 119
     {87, "", "Spawn Spot", 9, 0},                                // 120
 };
+
+ThingTally ThingTallyOf(int32_t type) {
+    // Every monster but the Lost Soul and the Boss Brain, and Commander Keen.
+    static constexpr int32_t kKills[] = {3004, 9,    64, 66, 67, 65, 3001, 3002, 58,
+                                         3005, 3003, 69, 7,  68, 16, 71,   84,   72};
+    // The bonuses and power-ups; weapons, ammunition, keys, stimpacks,
+    // medikits, armours and the backpack are not counted.
+    static constexpr int32_t kItems[] = {2014, 2015, 2013, 2022, 2023, 2024, 2025, 2026, 2045, 83};
+    for (const int32_t kill : kKills) {
+        if (type == kill) return ThingTally::kKill;
+    }
+    for (const int32_t item : kItems) {
+        if (type == item) return ThingTally::kItem;
+    }
+    return ThingTally::kNone;
+}

@@ -18,3 +18,9 @@ extern const ThingType thingTypes[kNumThingTypes];
 extern const char* const thingCategoryNames[kNumThingCategories];
 // Cell of the 8 by 8 thing icon atlas for categories 0 to 8; category 9 has none.
 extern const int32_t thingCategoryIconCells[kNumThingCategories - 1];
+
+// What the game's intermission counts a thing as: the MF_COUNTKILL and
+// MF_COUNTITEM flags of its mobjinfo row (DOOM II v1.9, info.c), for any
+// thing type number; kNone for the others and for numbers the game lacks.
+enum class ThingTally { kNone, kKill, kItem };
+ThingTally ThingTallyOf(int32_t type);

@@ -39,6 +39,10 @@ execute_process(COMMAND ${CLI} info ${WORK}/hall.kdm RESULT_VARIABLE rc OUTPUT_V
 if(NOT out MATCHES "MAP03, 16 vertices, 17 linedefs, 3 sectors, 4 things")
     message(FATAL_ERROR "hall.kms drew: ${out}")
 endif()
+# Its imp and former human are the kills the game will count; the chainsaw is no item.
+if(NOT out MATCHES "totals at skill 3: kills 2, items 0, secrets 0")
+    message(FATAL_ERROR "hall.kdm's totals: ${out}")
+endif()
 file(WRITE ${WORK}/bad.kms "grid 16\nsector 0 0 0 64 64 64\nfrobnicate 1 2\n")
 execute_process(COMMAND ${CLI} script ${WORK}/bad.kms RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(rc EQUAL 0 OR NOT err MATCHES "line 3: unknown command 'frobnicate'")

@@ -2,7 +2,10 @@
 #include "app/game_launch.h"
 
 #include "app/config.h"
+#include "base/report.h"
 #include "model/map.h"
+#include "platform/files.h"
+#include "platform/headless.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -73,6 +76,131 @@ TEST_F(GameLaunchTest, AnExecutableWithoutAFolderIsNotStarted) {
     gamefile = "doom2.exe";
     GameLaunch launch;
     EXPECT_FALSE(PlanGameLaunch("C:\\Editor", launch));
+}
+
+// Wine's drives as this machine has them: Z: is the Unix root, C: the
+// prefix's drive_c; Q: is not mapped.
+std::string FakeUnixPath(const std::string& path) {
+    std::string rest = path.size() > 2 ? path.substr(2) : "";
+    for (char& c : rest) {
+        if (c == '\\') c = '/';
+    }
+    if (path.rfind("Z:", 0) == 0) return rest;
+    if (path.rfind("C:", 0) == 0) return "/home/u/.wine/drive_c" + rest;
+    return "";
+}
+
+TEST_F(GameLaunchTest, ALinuxGameGetsUnixPaths) {
+    const char* const unset = kUndesignated;
+    const struct {
+        const char* pwad;
+        const char* files;
+        const char* others;
+        const char* commandLine;
+    } cases[] = {
+        {"Z:\\tmp\\maps\\hall.wad", unset, unset, "chocolate-doom -file /tmp/maps/hall.wad -warp 3"},
+        // Further files: relative ones from the game's folder; the map slot is no file.
+        {"C:\\マップ\\my hall.wad", "music.wad C:\\x\\sky.wad /srv/a.wad", unset,
+         "chocolate-doom -file \"/home/u/.wine/drive_c/マップ/my hall.wad\" /usr/games/music.wad "
+         "/home/u/.wine/drive_c/x/sky.wad /srv/a.wad -warp 3"},
+        // Files named by the other options, quoted as the user quoted them; numbers and "-" stay.
+        {"Z:\\m.wad", unset,
+         "-iwad \"C:\\My Games\\doom2.wad\" -skill 4 -statdump stats.txt -playdemo /tmp/d.lmp -deh a.deh "
+         "\\x.deh -fast -statdump -",
+         "chocolate-doom -file /m.wad -warp 3 -iwad \"/home/u/.wine/drive_c/My Games/doom2.wad\" -skill 4 "
+         "-statdump /usr/games/stats.txt -playdemo /tmp/d.lmp -deh /usr/games/a.deh /x.deh -fast -statdump -"},
+        // A path Wine has no Unix name for stays as written; a response file is a file.
+        {"Q:\\m.wad", "Q:\\n.wad", "@args.txt -timedemo Q:\\d.lmp",
+         "chocolate-doom -file Q:\\m.wad Q:\\n.wad -warp 3 "
+         "@/usr/games/args.txt -timedemo Q:\\d.lmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        gamefile = "Z:\\usr\\games\\chocolate-doom";
+        pwadPath = c.pwad;
+        mapSlot = 3;
+        playoption3 = c.files;
+        playoption4 = c.others;
+        GameLaunch launch;
+        ASSERT_TRUE(PlanGameLaunch("C:\\Editor", launch));
+        UseUnixPaths(launch, FakeUnixPath);
+        EXPECT_EQ(launch.commandLine, c.commandLine);
+        // The game starts in its folder, which Wine gives it as its Unix path.
+        EXPECT_EQ(launch.directory, "Z:\\usr\\games");
+        EXPECT_EQ(launch.executable, gamefile);
+    }
+}
+
+TEST_F(GameLaunchTest, PlayGivesALinuxGameUnixPathsAndAWindowsGameItsOwn) {
+    gamefile = "Z:\\usr\\games\\chocolate-doom";
+    pwadPath = "Z:\\tmp\\hall.wad";
+    mapSlot = 5;
+    SetLinuxGame(FakeUnixPath);
+    LaunchGame();
+    SetLinuxGame(nullptr);
+    LaunchGame();
+    ASSERT_EQ(Headless().processes.size(), 2u);
+    EXPECT_EQ(Headless().processes[0].commandLine, "chocolate-doom -file /tmp/hall.wad -warp 5");
+    EXPECT_EQ(Headless().processes[1].commandLine, "chocolate-doom -file Z:\\tmp\\hall.wad -warp 5");
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(GameLaunchTest, FailureMessages) {
+    const std::string game = "Z:\\usr\\games\\chocolate-doom";
+    const std::string cp932Error = Utf8ToCp932("エラー: IWADが見つかりません");
+    const struct {
+        ProcessResult result;
+        const char* expected;  // empty: nothing to say
+    } cases[] = {
+        {{false, false, 0, 0, ""}, "ゲームの実行ファイルを起動できません:\nZ:\\usr\\games\\chocolate-doom"},
+        // Quick with an error: the game's last lines, line ends and blank lines tidied.
+        {{true, true, 255, 0.4,
+          "Z_Init: Init zone memory\r\n\r\nW_Init: Init WADfiles.\r\nIWAD file 'x.wad' not found!\r\n  \n"},
+         "ゲームがエラーで終了しました (終了コード 255):\nZ:\\usr\\games\\chocolate-doom\n\n"
+         "Z_Init: Init zone memory\nW_Init: Init WADfiles.\nIWAD file 'x.wad' not found!"},
+        // A Windows crash code, nothing written; output in code page 932.
+        {{true, true, 0xC0000005, 1.0, ""},
+         "ゲームがエラーで終了しました (終了コード 0xC0000005):\nZ:\\usr\\games\\chocolate-doom"},
+        {{true, true, 1, 2.0, cp932Error},
+         "ゲームがエラーで終了しました (終了コード 1):\nZ:\\usr\\games\\chocolate-doom\n\n"
+         "エラー: IWADが見つかりません"},
+        // Played, or ended well, or its end unknown: nothing to say.
+        {{true, true, 1, kGameQuickEndSeconds + 1, "quit"}, ""},
+        {{true, true, 0, 0.1, "bye"}, ""},
+        {{true, false, 0, 0, ""}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(GameFailureMessage(game, c.result), c.expected);
+    }
+}
+
+TEST_F(GameLaunchTest, ALongOutputKeepsItsLastLinesWithinTheBox) {
+    const std::string game = "Z:\\usr\\games\\chocolate-doom";
+    std::string output;
+    for (int i = 0; i < 40; ++i) output += "line " + std::to_string(i) + " of the start-up\n";
+    output += "R_Init: エラーです";
+    const std::string message = GameFailureMessage(game, {true, true, 3, 0.5, output});
+    EXPECT_LE(Utf8ToCp932(message).size(), kWarningTextLimit);
+    EXPECT_EQ(CutToCp932Length(message, kWarningTextLimit), message);
+    EXPECT_NE(message.find(game), std::string::npos);
+    EXPECT_EQ(message.substr(message.size() - std::string("\nline 39 of the start-up\nR_Init: エラーです").size()),
+              "\nline 39 of the start-up\nR_Init: エラーです");
+    EXPECT_EQ(message.find("line 3 of"), std::string::npos);
+
+    // One line longer than the box: its beginning.
+    const std::string wide(400, 'x');
+    const std::string cut = GameFailureMessage(game, {true, true, 3, 0.5, "first\n" + wide});
+    EXPECT_EQ(Utf8ToCp932(cut).size(), kWarningTextLimit);
+    EXPECT_EQ(cut.find("first"), std::string::npos);
+
+    // Through the play command, as a warning.
+    gamefile = game;
+    SetProcessResult({true, true, 3, 0.5, "Error: bad lump"});
+    LaunchGame();
+    const auto messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Error: bad lump"), std::string::npos);
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/report.h"
+#include "model/level_totals.h"
 #include "model/map.h"
 #include "model/map_file.h"
 #include "model/map_history.h"
@@ -71,6 +73,12 @@ int Info(const std::string& path) {
     if (!LoadMapFile(path)) return 1;
     std::printf("%s: %s, %d vertices, %d linedefs, %d sectors, %d things\n", path.c_str(), mapSlotNames[mapSlot - 1],
                 numvertices, numlinedefs, numsectors, numthings);
+    // What the game's intermission will count, alone at each skill.
+    for (const auto& [skill, name] : {std::pair{1, "1-2"}, std::pair{3, "3"}, std::pair{4, "4-5"}}) {
+        const LevelTotals totals = CountLevelTotals(skill);
+        std::printf("%s: totals at skill %s: kills %d, items %d, secrets %d\n", path.c_str(), name, totals.kills,
+                    totals.items, totals.secrets);
+    }
     return 0;
 }
 

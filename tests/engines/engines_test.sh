@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds maps drawn with the editing operations and maps of Freedoom with
 # keldra-cli, checks every PWAD with the validator and plays each in
-# chocolate-doom and dsda-doom on a virtual display.
+# chocolate-doom and dsda-doom on a virtual display; then plays a level to
+# its end in both and checks that the level played was the PWAD's.
 #
 #   tests/engines/engines_test.sh BUILD_DIR
 set -eu
@@ -46,5 +47,27 @@ for entry in $maps; do
             failed=1
         fi
     done
+done
+# The level played is the PWAD's own: a short demo finishes a level built in
+# slot 5, whose IWAD level counts other totals, and the totals each engine
+# counted at the intermission are the map's own (keldra-cli info, skill 3).
+python3 "$root/tests/engines/exit_level.py" 5 exit-source.wad exit.lmp
+"$cli" import exit-source.wad MAP05 -o exit.kdm >/dev/null
+"$cli" build exit.kdm -o exit.wad >/dev/null
+expected=$("$cli" info exit.kdm | python3 "$root/tests/engines/level_totals.py" info)
+"$cli" import "$iwad" MAP05 -o iwad05.kdm >/dev/null 2>&1
+iwads=$("$cli" info iwad05.kdm | python3 "$root/tests/engines/level_totals.py" info)
+if [ -z "$expected" ] || [ "$expected" = "$iwads" ]; then
+    echo "FAIL: the exit level's totals '$expected' do not tell it from the IWAD's '$iwads'"
+    failed=1
+fi
+for engine in chocolate-doom dsda-doom; do
+    played=$("$root/tests/engines/play_to_exit.sh" "$engine" "$iwad" exit.wad exit.lmp play.log)
+    if [ "$played" = "$expected" ]; then
+        echo "exit level in $engine: ok ($played)"
+    else
+        echo "FAIL: exit level in $engine: played '$played', the map holds '$expected': $(tail -3 play.log)"
+        failed=1
+    fi
 done
 exit $failed

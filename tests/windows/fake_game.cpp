@@ -1,6 +1,8 @@
 // A stand-in for the game in the end-to-end tests: writes its command line,
 // its arguments one per line and its working directory to launch.txt in
-// the folder it runs in (UTF-8), then ends.
+// the folder it runs in (UTF-8), then ends. When fail.txt lies in that
+// folder it writes the file to its stderr and ends with exit code 2, as a
+// game that cannot go on.
 #include <windows.h>
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
@@ -28,5 +30,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (!file) return 1;
     std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
+    if (FILE* failure = _wfopen(L"fail.txt", L"rb")) {
+        char bytes[512];
+        const std::size_t n = std::fread(bytes, 1, sizeof bytes, failure);
+        std::fclose(failure);
+        DWORD written = 0;
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes, static_cast<DWORD>(n), &written, nullptr);
+        return 2;
+    }
     return 0;
 }
