@@ -1,12 +1,11 @@
-// Times the map view's frames and picks on a real level in a real OpenGL
-// window (under Wine on this machine: its software OpenGL).
+// Times the map view's frames and picks on a real level, drawn with OpenGL
+// (under Wine on this machine: its software OpenGL) and shown in a window.
 //
 //     frame-bench.exe MAP.kdm [FRAMES]
 //
 // Opens a 1024 by 768 view, fits the map, and prints milliseconds per
-// DrawFrame (glFinish included) plain, with grid and axes, and with a
+// DrawFrame (drawing, reading back and showing the picture) plain, with grid and axes, and with a
 // sector selected, and per PickAt.
-#include <GL/gl.h>
 #include <windows.h>
 
 #include <chrono>
@@ -74,10 +73,11 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("%s: %d linedefs, %d vertices, %d things; view %d by %d, %d frames\n", path.c_str(), numlinedefs,
                 numvertices, numthings, viewWidth, viewHeight, frames);
 
+    HDC windowDc = GetDC(window);
     auto timeFrames = [&](const char* what) {
-        const double ms = MillisecondsPerCall(frames, [] {
-            DrawFrame();
-            glFinish();
+        const double ms = MillisecondsPerCall(frames, [&] {
+            DrawFrame(windowDc);
+            GdiFlush();
         });
         std::printf("  DrawFrame, %-22s %8.2f ms\n", what, ms);
     };

@@ -1,5 +1,5 @@
-// The map view child window: its OpenGL context, its size and its painting,
-// and the mouse turned into calls of the input state machine.
+// The map view child window: its size and its painting (a frame drawn with
+// OpenGL off the screen), and the mouse turned into calls of the input state machine.
 #include "view/map_view_win32.h"
 
 #include "view/map_input.h"
@@ -55,14 +55,14 @@ void OnRightButtonDown(HWND window, LPARAM lParam) {
 }
 
 void Paint(HWND window) {
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
     if (ViewHasContext()) {
-        DrawFrame();
-        ValidateRect(window, nullptr);
+        DrawFrame(paint.hdc);
+        EndPaint(window, &paint);
         return;
     }
     // Without OpenGL the view still shows its background.
-    PAINTSTRUCT paint;
-    BeginPaint(window, &paint);
     HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
     FillRect(paint.hdc, &paint.rcPaint, grey);
     DeleteObject(grey);
@@ -140,7 +140,7 @@ HWND CreateMapView(HWND parent, HINSTANCE instance, int x, int y, int width, int
     frameOfView = frame;
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof wc;
-    wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = MapViewProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW

@@ -1,5 +1,6 @@
 // Drawing the map view's scene with OpenGL 1.1 vertex arrays: one draw call
-// per batch, the thing icons from one atlas texture in decal mode.
+// per batch, the thing icons from one atlas texture in decal mode, on the
+// off-screen canvas that the view shows.
 #include "view/renderer_win32.h"
 
 #include <GL/gl.h>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "view/gl_canvas_win32.h"
 #include "view/scene.h"
 #include "view/view_transform.h"
 
@@ -17,8 +19,7 @@ constexpr int kAtlasBitmap = 1002;
 // The atlas pixels where the thing's own colour shows through.
 constexpr uint8_t kKeyRed = 126, kKeyGreen = 127, kKeyBlue = 128;
 
-HDC viewDc = nullptr;
-HGLRC context = nullptr;
+bool hasCanvas = false;
 GLuint atlasTexture = 0;
 Scene scene;  // kept so that its buffers are reused frame after frame
 
@@ -96,28 +97,13 @@ GLenum ModeOf(PrimitiveKind kind) {
 }  // namespace
 
 bool SetupView(HWND view) {
-    viewDc = GetDC(view);
-    PIXELFORMATDESCRIPTOR pfd = {};
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 24;
-    pfd.cDepthBits = 32;
-    pfd.iLayerType = PFD_MAIN_PLANE;
-    const int format = ChoosePixelFormat(viewDc, &pfd);
-    if (format == 0 || !SetPixelFormat(viewDc, format, &pfd)) return false;
-    context = wglCreateContext(viewDc);
-    if (!context || !wglMakeCurrent(viewDc, context)) {
-        if (context) wglDeleteContext(context);
-        context = nullptr;
-        return false;
-    }
+    RECT client;
+    GetClientRect(view, &client);
+    hasCanvas = CreateGlCanvas(client.right, client.bottom);
+    if (!hasCanvas) return false;
     // Texturing stays on; the passes without icons have no texture bound.
     glEnable(GL_TEXTURE_2D);
     viewCentreX = viewCentreY = 0;
-    RECT client;
-    GetClientRect(view, &client);
     SetViewSize(client.right, client.bottom);
     glViewport(0, 0, viewWidth, viewHeight);
     LoadProjection();
@@ -128,17 +114,18 @@ bool SetupView(HWND view) {
 }
 
 void ResizeView() {
-    if (!context) return;
+    if (!hasCanvas) return;
+    ResizeGlCanvas(viewWidth, viewHeight);
     glViewport(0, 0, viewWidth, viewHeight);
     LoadProjection();
 }
 
-void DrawFrame() {
-    if (!context) return;
+void DrawFrame(HDC target) {
+    if (!hasCanvas) return;
     BuildScene(scene);
     // Scrolling and zooming change the view between frames.
     LoadProjection();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
     glLoadIdentity();
     glEnableClientState(GL_VERTEX_ARRAY);
     for (const SceneBatch& batch : scene.batches) {
@@ -157,16 +144,15 @@ void DrawFrame() {
         }
     }
     glDisableClientState(GL_VERTEX_ARRAY);
-    SwapBuffers(viewDc);
+    PresentGlCanvas(target);
 }
 
 void TearDownView() {
-    if (!context) return;
+    if (!hasCanvas) return;
     glDeleteTextures(1, &atlasTexture);
     atlasTexture = 0;
-    wglMakeCurrent(nullptr, nullptr);
-    wglDeleteContext(context);
-    context = nullptr;
+    DestroyGlCanvas();
+    hasCanvas = false;
 }
 
-bool ViewHasContext() { return context != nullptr; }
+bool ViewHasContext() { return hasCanvas; }
