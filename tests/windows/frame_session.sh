@@ -294,9 +294,10 @@ click_map() {
     xdotool click 1
     sleep 0.2
 }
-# Holds Ctrl and clicks the corners (map x y pairs), then Enter.
+# Holds Ctrl and clicks the corners (map x y pairs), then Enter. A click in
+# an empty corner of the view first gives it the keyboard.
 draw_sector() {
-    click_map 2000 2000 >/dev/null 2>&1 || true
+    xdotool mousemove $((left + 5)) $((top + 5)) click 1
     xdotool keydown ctrl
     sleep 0.2
     while [ $# -ge 2 ]; do

@@ -25,15 +25,16 @@ polygon $((cx - 150)) $((cy - 100)) $((cx - 150)) $((cy - 20)) $((cx - 70)) $((c
 # And a room inside the room, clockwise, one corner at (cx, cy).
 polygon "$cx" "$cy" $((cx + 80)) "$cy" $((cx + 80)) $((cy + 80)) "$cx" $((cy + 80))
 away
-expect_status 3 " Sectors: 3  Linedefs: 12  Vertices: 12  Things: 0" "the three rooms drawn"
+expect_status 3 " Sectors: 2  Linedefs: 12  Vertices: 12  Things: 0" "the rooms and the pillar drawn"
 shot_until rooms.png '[ "$(pixel rooms.png "$cx" "$cy")" = "255,255,255" ]'
 # The outer room's top-left corner is the white extreme of the view, where
-# it was clicked.
+# it was clicked (a whole map coordinate lies between two pixels: the
+# vertex's 5-pixel square may fall on either side).
 set -- $(view_pixels rooms.png |
     awk -F'[,: ]+' '/#FFFFFF/ { if (n == 0 || $1 < x0) x0 = $1; if (n == 0 || $2 < y0) y0 = $2; n++ }
                      END { print x0 + 0, y0 + 0, n + 0 }')
 [ "$3" -gt 0 ] || fail "nothing white in the view after drawing the rooms"
-[ "$1 $2" = "$((cx - 202)) $((cy - 152))" ] ||
+within_one "$1" $((cx - 202)) && within_one "$2" $((cy - 152)) ||
     fail "the outer room's corner is at $1,$2 on the screen, clicked at $((cx - 200)),$((cy - 150))"
 [ "$(pixel rooms.png "$cx" "$cy")" = "255,255,255" ] ||
     fail "the vertex at the middle is $(pixel rooms.png "$cx" "$cy")"

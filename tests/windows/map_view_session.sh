@@ -9,6 +9,7 @@
 #   shot_until FILE COND [S]  screenshots until COND (on FILE) holds
 #   pixel FILE X Y          the colour at screen point (X, Y) as "r,g,b"
 #   near FILE X Y COLOUR    whether a pixel within one of (X, Y) has it
+#   within_one A B          whether the numbers A and B differ by one at most
 #   view_pixels FILE        the view's pixels of FILE as "X,Y: ... #RRGGBB"
 #                           lines, in screen coordinates
 #   count_colour FILE HEX   how many of the view's pixels have colour #HEX
@@ -38,6 +39,7 @@ near() {
     done
     return 1
 }
+within_one() { [ $(($1 - $2)) -ge -1 ] && [ $(($1 - $2)) -le 1 ]; }
 # shot_until FILE COND [S]: screenshots into FILE until the shell condition
 # COND (which reads FILE) holds, for up to S seconds (5). The checks that
 # follow read the last one whether or not it came.

@@ -33,14 +33,16 @@ click $((cx - 64)) $((cy + 64))
 xdotool keyup ctrl
 xdotool mousemove $((cx + 200)) $((cy + 150))
 shot_until room.png '[ "$(pixel room.png $((cx - 64)) $((cy - 64)))" = "255,255,255" ]'
-# Where the room's white corners are on the screen: where they were clicked.
+# Where the room's white corners are on the screen: where they were clicked
+# (a whole map coordinate lies between two pixels: a vertex's 5-pixel square
+# may fall on either side).
 set -- $(view_pixels room.png |
     awk -F'[,: ]+' '/#FFFFFF/ { if (n == 0 || $1 < x0) x0 = $1; if (n == 0 || $2 < y0) y0 = $2;
                                if ($1 > x1) x1 = $1; if ($2 > y1) y1 = $2; n++ }
                      END { print x0 + 0, y0 + 0, x1 + 0, y1 + 0, n + 0 }')
 [ "$5" -gt 0 ] || fail "nothing white in the view after drawing a room"
 # Vertices are 5-pixel squares centred on the corners: 128 + 4 pixels across.
-[ "$1 $2 $3 $4" = "$((cx - 66)) $((cy - 66)) $((cx + 66)) $((cy + 66))" ] ||
+[ $(($3 - $1)) -eq 132 ] && [ $(($4 - $2)) -eq 132 ] && within_one "$1" $((cx - 66)) && within_one "$2" $((cy - 66)) ||
     fail "the room spans $1,$2 to $3,$4 on the screen, clicked at $((cx - 64)),$((cy - 64)) to $((cx + 64)),$((cy + 64))"
 [ "$(pixel room.png $((left + 3)) $((top + 3)))" = "128,128,128" ] ||
     fail "background is $(pixel room.png $((left + 3)) $((top + 3)))"
