@@ -246,7 +246,8 @@ expect_dump() {
         # through and copied by hand: the check still fails at its end.
         if [ -n "${KELDRA_GATHER_DUMPS:-}" ]; then
             echo "  no expected/$expected_name yet: the dump is in $artifacts/$expected_name" >&2
-            trap 'wine_stop; rm -rf "$work"; echo "FAIL ($check): expected dumps were missing" >&2; exit 1' EXIT
+            trap '[ -z "$compositor" ] || kill "$compositor" 2>/dev/null; wine_stop; rm -rf "$work"
+                  echo "FAIL ($check): expected dumps were missing" >&2; exit 1' EXIT
             return 0
         fi
         fail "no expected/$expected_name; the dump is in $artifacts/$expected_name ($dump_reason)"

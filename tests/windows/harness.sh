@@ -12,7 +12,9 @@
 # or empty), iwad (Freedoom's IWAD; the check is skipped without it), work (a
 # temporary folder removed at exit) and run ($work/editor: keldra.exe and
 # keldra.chm beside the IWAD as doom2.wad). The display and the Wine prefix
-# ($KELDRA_WINE_DIR, or one in $work) are started and stopped at exit.
+# ($KELDRA_WINE_DIR, or one in $work) are started and stopped at exit; with
+# KELDRA_COMPOSITOR set, a compositing manager (xcompmgr) runs on the
+# display too, as on many desktops.
 #
 # The helpers are in frame_session.sh (waiting, the frame, boxes, dialogs,
 # saving and dumps) and map_view_session.sh (the view on the screen), which
@@ -33,7 +35,8 @@ iwad=/usr/share/games/doom/freedoom2.wad
 [ -f "$iwad" ] || { echo "skipped: no freedoom2.wad"; exit 0; }
 work=$(mktemp -d)
 . "$root/scripts/wine-env.sh"
-trap 'wine_stop; rm -rf "$work"' EXIT
+compositor=""
+trap '[ -z "$compositor" ] || kill "$compositor" 2>/dev/null; wine_stop; rm -rf "$work"' EXIT
 began=$(date +%s)
 
 run="$work/editor"
@@ -52,5 +55,9 @@ fail() {
 }
 
 wine_start "${KELDRA_WINE_DIR:-$work/wine}"
+if [ -n "${KELDRA_COMPOSITOR:-}" ]; then
+    xcompmgr >"$work/xcompmgr.log" 2>&1 &
+    compositor=$!
+fi
 . "$root/tests/windows/frame_session.sh"
 . "$root/tests/windows/map_view_session.sh"
