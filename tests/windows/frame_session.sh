@@ -106,7 +106,7 @@ gone() {
 send_key() {
     for _ in 1 2 3; do
         [ -n "$(visible "$1")" ] || return 0
-        sleep 0.2
+        keyboard_in "$1" 2 2>/dev/null || true
         xdotool key "$2"
         # The release may go to the closed window: it goes through the
         # keyboard whatever became of the press, so no key stays held.
@@ -126,7 +126,7 @@ keyboard_in() {
     wait_until '[ "$(probe focus | cut -d " " -f 2-)" = "$keyboard_name" ]' "${2:-10}"
 }
 
-# Answers the box named $1 (y, n, Escape or Return).
+# Answers the box named $1 with key $2 (y, n, Escape or Return).
 answer() {
     box "$1" >/dev/null || fail "no box '$1' appeared ($3)"
     send_key "$1" "$2" || fail "could not answer '$1' ($3)"
@@ -136,7 +136,7 @@ answer() {
 # the screen into $artifacts/$1 and answers it with Return.
 answer_warning() {
     box Keldra 20 >/dev/null || fail "no warning for $1"
-    sleep 0.3
+    keyboard_in Keldra || fail "the warning for $1 did not take the keyboard"
     import -window root "$artifacts/$1"
     answer Keldra Return "$1"
 }
