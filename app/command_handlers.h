@@ -4,6 +4,8 @@
 // app/file_commands.cpp
 void NewCommand();
 void OpenCommand();
+void OpenRecentFileCommand(int index);  // 0 is the newest
+bool HasRecentFile(int index);
 void ClearCommand();
 void ExitCommand();
 

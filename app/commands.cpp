@@ -5,6 +5,7 @@
 
 #include "app/command_handlers.h"
 #include "app/config.h"
+#include "app/frame_close.h"
 #include "app/frame_state.h"
 #include "app/game_launch.h"
 #include "app/resource.h"
@@ -58,12 +59,29 @@ void MapSlotDialog() {
 void GameExecutableDialog() { PlatformRunDialog("locategame"); }
 void Help() { PlatformShowHelp("keldra.chm"); }
 
+template <int index>
+void OpenRecent() {
+    OpenRecentFileCommand(index);
+}
+template <int index>
+bool HasRecent() {
+    return HasRecentFile(index);
+}
+
 }  // namespace
 
 const Command commands[] = {
     {IDM_NEW, "new", NewCommand, nullptr},
     {IDM_OPEN, "open", OpenCommand, nullptr},
     {IDM_OPEN_WAD, "openwad", OpenWadLevelCommand, nullptr},
+    {IDM_RECENT_1, "recent1", OpenRecent<0>, HasRecent<0>},
+    {IDM_RECENT_1 + 1, "recent2", OpenRecent<1>, HasRecent<1>},
+    {IDM_RECENT_1 + 2, "recent3", OpenRecent<2>, HasRecent<2>},
+    {IDM_RECENT_1 + 3, "recent4", OpenRecent<3>, HasRecent<3>},
+    {IDM_RECENT_1 + 4, "recent5", OpenRecent<4>, HasRecent<4>},
+    {IDM_RECENT_1 + 5, "recent6", OpenRecent<5>, HasRecent<5>},
+    {IDM_RECENT_1 + 6, "recent7", OpenRecent<6>, HasRecent<6>},
+    {IDM_RECENT_8, "recent8", OpenRecent<7>, HasRecent<7>},
     {IDM_SAVE_AS, "saveas", SaveAs, nullptr},
     {IDM_SAVE, "save", Save, nullptr},
     {IDM_CLEAR, "clear", ClearCommand, nullptr},
@@ -121,6 +139,7 @@ bool RunCommand(int32_t id) {
     NoteMapChanged();
     CommitMapChange();
     if (id != IDM_HELP) UpdateStatusBar();
+    FinishRequestedExit();
     return true;
 }
 
@@ -128,11 +147,17 @@ bool BuildCommand() {
     if (!SaveCommand()) return false;
     BuildOptions options;
     options.computePvs = buildoption1 != 0;
+    options.confirmReplace = [](const std::string& path) {
+        return PlatformAsk(path + " はこのマップをビルドした PWAD ではありません。\n置き換えますか？", "ビルド",
+                           AskButtons::kYesNo) == Answer::kYes;
+    };
     frameBusy = 1;
+    buildRunning = true;
     cancelRequested = 0;
     pvsProgress = PvsProgress;
     const bool built = BuildMap(options);
     pvsProgress = nullptr;
+    buildRunning = false;
     frameBusy = 0;
     if (built) builtNote = 1;
     return built;

@@ -31,6 +31,10 @@ bool CommandApplies(int32_t id);
 // cancelled or the work failed, so that the caller stops.
 // The unsaved-changes question: Yes saves, No discards, Cancel goes back.
 bool ConfirmDiscard();
+// File > Open after its dialog chose path: a file that is not there is
+// named in a warning; then the unsaved-changes question and the map. True
+// when the map was loaded.
+bool OpenMapFileAt(const std::string& path);
 // The save command: asks about the default name on the first save.
 bool SaveCommand();
 // The save-as command: the save dialog, a question before replacing a file.

@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "app/backups.h"
+#include "app/recent_files.h"
+#include "app/window_placement.h"
 #include "base/report.h"
 #include "platform/files.h"
 
@@ -20,6 +22,11 @@ std::string playoption4 = kUndesignated;
 int32_t buildoption1 = 0;
 int32_t buildoption2 = 0;
 
+namespace {
+// The recent files as the file keeps them: kUndesignated for an empty place.
+std::string recentFileSettings[kMaxRecentFiles];
+}  // namespace
+
 const ConfigRow configRows[] = {
     {"gamefile", &gamefile, kConfigText, kUndesignated, 0, 0.0f, kGamefileBytes},
     {"playoption1", &playoption1, kConfigInteger, nullptr, 0, 0.0f, 0},
@@ -29,6 +36,19 @@ const ConfigRow configRows[] = {
     {"buildoption1", &buildoption1, kConfigInteger, nullptr, 0, 0.0f, 0},
     {"buildoption2", &buildoption2, kConfigInteger, nullptr, 0, 0.0f, 0},
     {"backupminutes", &backupMinutes, kConfigReal, nullptr, 0, 3.0f, 0},
+    {"recent1", &recentFileSettings[0], kConfigText, kUndesignated, 0, 0.0f, kGamefileBytes},
+    {"recent2", &recentFileSettings[1], kConfigText, kUndesignated, 0, 0.0f, kGamefileBytes},
+    {"recent3", &recentFileSettings[2], kConfigText, kUndesignated, 0, 0.0f, kGamefileBytes},
+    {"recent4", &recentFileSettings[3], kConfigText, kUndesignated, 0, 0.0f, kGamefileBytes},
+    {"recent5", &recentFileSettings[4], kConfigText, kUndesignated, 0, 0.0f, kGamefileBytes},
+    {"recent6", &recentFileSettings[5], kConfigText, kUndesignated, 0, 0.0f, kGamefileBytes},
+    {"recent7", &recentFileSettings[6], kConfigText, kUndesignated, 0, 0.0f, kGamefileBytes},
+    {"recent8", &recentFileSettings[7], kConfigText, kUndesignated, 0, 0.0f, kGamefileBytes},
+    {"windowleft", &windowLeft, kConfigInteger, nullptr, 0, 0.0f, 0},
+    {"windowtop", &windowTop, kConfigInteger, nullptr, 0, 0.0f, 0},
+    {"windowwidth", &windowWidth, kConfigInteger, nullptr, 0, 0.0f, 0},
+    {"windowheight", &windowHeight, kConfigInteger, nullptr, 0, 0.0f, 0},
+    {"windowmaximized", &windowMaximized, kConfigInteger, nullptr, 0, 0.0f, 0},
 };
 const int kNumConfigRows = sizeof configRows / sizeof configRows[0];
 
@@ -164,6 +184,17 @@ void LoadConfig() {
     std::string bytes;
     if (ReadWholeFile(kConfigFile, bytes)) ParseConfig(bytes, configRows, kNumConfigRows);
     SetDebugLogEnabled(buildoption2 != 0);
+    // Oldest first, so that the newest ends on top; a file edited by hand
+    // may repeat a map.
+    recentFiles.clear();
+    for (int i = kMaxRecentFiles - 1; i >= 0; --i) {
+        if (recentFileSettings[i] != kUndesignated) AddRecentFile(recentFiles, recentFileSettings[i]);
+    }
 }
 
-void SaveConfig() { WriteWholeFile(kConfigFile, FormatConfig(configRows, kNumConfigRows), true); }
+void SaveConfig() {
+    for (int i = 0; i < kMaxRecentFiles; ++i) {
+        recentFileSettings[i] = i < static_cast<int>(recentFiles.size()) ? recentFiles[i] : kUndesignated;
+    }
+    WriteWholeFile(kConfigFile, FormatConfig(configRows, kNumConfigRows), true);
+}

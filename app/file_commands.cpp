@@ -1,9 +1,12 @@
-// The map file commands: new, open, save, save as, clear and exit, each
-// asking before unsaved changes or an existing file are thrown away.
+// The map file commands: new, open, the recent files, save, save as, clear
+// and exit, each asking before unsaved changes or an existing file are
+// thrown away.
 #include "app/command_handlers.h"
 #include "app/commands.h"
 #include "app/frame_state.h"
+#include "app/recent_files.h"
 #include "app/resource.h"
+#include "base/report.h"
 #include "model/map.h"
 #include "model/map_file.h"
 #include "model/map_history.h"
@@ -26,9 +29,19 @@ bool ChooseSavePath(std::string& path) {
                        AskButtons::kYesNo) == Answer::kYes;
 }
 
+// The map file just opened or saved goes to the top of the recent files.
+void RememberMapFile() { AddRecentFile(recentFiles, AbsoluteMapPath(mapFilePath, PlatformCurrentDirectory())); }
+
 bool SaveToMapFile() {
     if (!SaveMapFile()) return false;
     savedNote = 1;
+    RememberMapFile();
+    return true;
+}
+
+bool LoadAndRemember(const std::string& path) {
+    if (!LoadMapFile(path)) return false;
+    RememberMapFile();
     return true;
 }
 
@@ -49,8 +62,12 @@ bool ConfirmDiscard() {
 bool SaveAsCommand() {
     std::string path;
     if (!ChooseSavePath(path)) return false;
+    // A save that fails leaves the map under its old name, as it was.
+    const std::string previous = mapFilePath;
     SetMapFileName(path);
-    return SaveToMapFile();
+    if (SaveToMapFile()) return true;
+    SetMapFileName(previous);
+    return false;
 }
 
 bool SaveCommand() {
@@ -78,8 +95,29 @@ void NewCommand() {
 void OpenCommand() {
     if (!ConfirmDiscard()) return;
     std::string path;
-    if (PlatformChooseMapFile(false, path)) LoadMapFile(path);
+    if (PlatformChooseMapFile(false, path)) LoadAndRemember(path);
 }
+
+bool OpenMapFileAt(const std::string& path) {
+    if (!FileExists(path)) {
+        ShowWarning("%s が見つかりません", path.c_str());
+        return false;
+    }
+    return ConfirmDiscard() && LoadAndRemember(path);
+}
+
+void OpenRecentFileCommand(int index) {
+    if (index < 0 || index >= static_cast<int>(recentFiles.size())) return;
+    const std::string path = recentFiles[index];
+    if (!FileExists(path)) {
+        ShowWarning("%s が見つかりません。最近使ったファイルの一覧から外します", path.c_str());
+        RemoveRecentFile(recentFiles, path);
+        return;
+    }
+    OpenMapFileAt(path);
+}
+
+bool HasRecentFile(int index) { return index < static_cast<int>(recentFiles.size()); }
 
 void ClearCommand() {
     if (ConfirmDiscard()) ClearMap();

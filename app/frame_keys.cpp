@@ -5,13 +5,54 @@
 #include "app/frame_state.h"
 #include "app/resource.h"
 #include "app/status_text.h"
+#include "model/sector_drawing.h"
 #include "view/map_input.h"
 #include "view/view_navigation.h"
 #include "view/view_transform.h"
 
+const KeyBinding keyBindings[] = {
+    {FrameKey::kN, true, false, IDM_NEW, "Ctrl+N"},
+    {FrameKey::kO, true, false, IDM_OPEN, "Ctrl+O"},
+    {FrameKey::kS, true, false, IDM_SAVE, "Ctrl+S"},
+    {FrameKey::kS, true, true, IDM_SAVE_AS, "Ctrl+Shift+S"},
+    {FrameKey::kZ, true, false, IDM_UNDO, "Ctrl+Z"},
+    {FrameKey::kY, true, false, IDM_REDO, "Ctrl+Y"},
+    {FrameKey::kY, true, true, IDM_REDO, "Ctrl+Shift+Y"},
+    {FrameKey::kZ, true, true, IDM_REDO, "Ctrl+Shift+Z"},
+    {FrameKey::kDelete, false, false, IDM_DELETE_SELECTION, "Del"},
+    {FrameKey::kF, false, false, IDM_FLIP, "F"},
+    {FrameKey::kF7, false, false, IDM_BUILD, "F7"},
+    {FrameKey::kF9, false, false, IDM_PLAY, "F9"},
+    {FrameKey::kF1, false, false, IDM_HELP, "F1"},
+};
+const int kNumKeyBindings = static_cast<int>(sizeof keyBindings / sizeof keyBindings[0]);
+
+const KeyBinding* FindKeyBinding(FrameKey key, bool shift, bool control) {
+    for (const KeyBinding& b : keyBindings) {
+        if (b.key == key && b.control == control && (b.shift == shift || !b.control)) return &b;
+    }
+    return nullptr;
+}
+
+std::string KeyTextOfCommand(int32_t command) {
+    for (const KeyBinding& b : keyBindings) {
+        if (b.command == command) return b.text;
+    }
+    return "";
+}
+
 void FrameKeyDown(FrameKey key, bool shift, bool control, int32_t cursorX, int32_t cursorY) {
     if (frameBusy) {
         if (key == FrameKey::kEscape) cancelRequested = 1;
+        return;
+    }
+    if (const KeyBinding* binding = FindKeyBinding(key, shift, control)) {
+        // Not in the middle of a drag, whose vertex may stand where it will
+        // be refused: a save or a build would keep it there.
+        if (dragging) return;
+        if (binding->control && mapMode == MapMode::kDrawSector && numDrawPoints == 0) ControlKeyUp();
+        // A command that ran refreshed the status bar itself, with its note.
+        if (!RunCommand(binding->command)) UpdateStatusBar();
         return;
     }
     const int32_t step = shift ? 20 : 10;
@@ -37,18 +78,12 @@ void FrameKeyDown(FrameKey key, bool shift, bool control, int32_t cursorX, int32
         case FrameKey::kDown:
             ScrollView(0, -step);
             break;
-        case FrameKey::kDelete:
-            RunCommand(IDM_DELETE_SELECTION);
-            break;
         case FrameKey::kA:
             FitView();
             break;
         case FrameKey::kC:
             viewCentreX = viewCentreY = 0;
             ScrollView(0, 0);
-            break;
-        case FrameKey::kF:
-            RunCommand(IDM_FLIP);
             break;
         case FrameKey::kI:
             ZoomView(shift ? 1.0201f : 1.01f);
@@ -60,16 +95,7 @@ void FrameKeyDown(FrameKey key, bool shift, bool control, int32_t cursorX, int32
             viewScale = 1;
             ZoomView(1);
             break;
-        case FrameKey::kY:
-            if (control) RunCommand(IDM_REDO);
-            break;
-        case FrameKey::kZ:
-            if (control) RunCommand(shift ? IDM_REDO : IDM_UNDO);
-            break;
-        case FrameKey::kF1:
-            RunCommand(IDM_HELP);
-            break;
-        case FrameKey::kOther:
+        default:
             return;  // nothing changed: a note stays
     }
     UpdateStatusBar();

@@ -1,8 +1,10 @@
 // The frame window's keys: every key press of the editor arrives here,
-// named without the platform's key codes.
+// named without the platform's key codes, and the table of the keys that
+// run commands, whose texts the menu items show after a tab.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 enum class FrameKey {
     kOther,
@@ -18,16 +20,40 @@ enum class FrameKey {
     kC,  // centre on the origin
     kF,  // flip
     kI,  // zoom in
-    kO,  // zoom out
+    kN,  // with Ctrl: new
+    kO,  // zoom out; with Ctrl: open
     kR,  // one pixel per map unit
+    kS,  // with Ctrl: save; with Ctrl and Shift: save as
     kY,  // with Ctrl: redo
     kZ,  // with Ctrl: undo; with Ctrl and Shift: redo
     kF1,
+    kF7,  // build
+    kF9,  // play
 };
+
+// A key that runs a command. Ctrl must be held or not as the row says;
+// Shift too, except that a row without Ctrl takes the key with Shift as well.
+struct KeyBinding {
+    FrameKey key;
+    bool control;
+    bool shift;
+    int32_t command;   // app/resource.h
+    const char* text;  // as the menu shows it: "Ctrl+Shift+S"
+};
+extern const KeyBinding keyBindings[];
+extern const int kNumKeyBindings;
+
+// The row a key with these modifiers runs, or null.
+const KeyBinding* FindKeyBinding(FrameKey key, bool shift, bool control);
+// The text of the command's first row ("Ctrl+Y" for redo), or "" when no key runs it.
+std::string KeyTextOfCommand(int32_t command);
 
 // A key pressed; shift and control tell whether Shift and Ctrl are held, the
 // cursor is in map view pixels. While the frame is busy only Esc counts: it asks the build
 // to stop. Refreshes the status bar, except after a key that does nothing.
+// A command key with Ctrl ends the sector drawing mode that Ctrl alone
+// began (no corner placed yet): the Ctrl was for the command. A room being
+// drawn stays. While a drag goes on, the command keys do nothing.
 void FrameKeyDown(FrameKey key, bool shift, bool control, int32_t cursorX, int32_t cursorY);
 // A key released: Ctrl ends sector drawing mode when no point was placed.
 // The status bar is refreshed only when the mode changed.

@@ -2,18 +2,24 @@
 // command goes through the portable command table.
 
 #include <windows.h>
-// The common controls need windows.h first.
+// The common controls and the shell's drop need windows.h first.
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "app/backups.h"
 #include "app/commands.h"
+#include "app/frame_close.h"
 #include "app/frame_keys.h"
 #include "app/frame_state.h"
 #include "app/frame_win32.h"
+#include "app/given_files.h"
+#include "app/recent_files.h"
 #include "app/resource.h"
 #include "app/status_text.h"
+#include "app/window_placement.h"
 #include "model/editing.h"
 #include "platform/win32.h"
 #include "view/map_input.h"
@@ -161,16 +167,24 @@ FrameKey KeyOf(WPARAM key) {
             return FrameKey::kF;
         case 'I':
             return FrameKey::kI;
+        case 'N':
+            return FrameKey::kN;
         case 'O':
             return FrameKey::kO;
         case 'R':
             return FrameKey::kR;
+        case 'S':
+            return FrameKey::kS;
         case 'Y':
             return FrameKey::kY;
         case 'Z':
             return FrameKey::kZ;
         case VK_F1:
             return FrameKey::kF1;
+        case VK_F7:
+            return FrameKey::kF7;
+        case VK_F9:
+            return FrameKey::kF9;
         default:
             return FrameKey::kOther;
     }
@@ -203,6 +217,7 @@ LRESULT OnCreate(HWND frame) {
     mapView = CreateMapView(frame, instance, 0, toolBarHeight, client.right,
                             client.bottom - statusBarHeight - toolBarHeight, viewFrame);
     ShowViewOptions();
+    DragAcceptFiles(frame, TRUE);
     // Backups are looked at every second; the interval itself is in minutes.
     SetTimer(frame, kBackupTimer, 1000, nullptr);
     return 0;
@@ -267,8 +282,26 @@ LRESULT OnKeyboardLost() {
     return 0;
 }
 
+// The recent files after the File menu's last item: the old entries and
+// their separator go, the list's come.
+void ShowRecentFiles(HMENU fileMenu) {
+    for (int i = GetMenuItemCount(fileMenu) - 1; i >= 0; --i) {
+        const UINT id = GetMenuItemID(fileMenu, i);
+        if (id >= IDM_RECENT_1 && id <= IDM_RECENT_8) DeleteMenu(fileMenu, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    const int last = GetMenuItemCount(fileMenu) - 1;
+    if (last > 0 && GetMenuItemID(fileMenu, last - 1) == IDM_EXIT) DeleteMenu(fileMenu, last, MF_BYPOSITION);
+    if (recentFiles.empty()) return;
+    AppendMenuW(fileMenu, MF_SEPARATOR, 0, nullptr);
+    for (int i = 0; i < static_cast<int>(recentFiles.size()) && i < kMaxRecentFiles; ++i) {
+        AppendMenuW(fileMenu, MF_STRING, static_cast<UINT_PTR>(IDM_RECENT_1 + i),
+                    Widen(RecentMenuText(i, recentFiles[static_cast<std::size_t>(i)])).c_str());
+    }
+}
+
 // Menu items that do not apply now are greyed.
 LRESULT OnInitMenuPopup(HMENU menu) {
+    if (menu == GetSubMenu(GetMenu(shellWindows.main), 0)) ShowRecentFiles(menu);
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         const UINT id = GetMenuItemID(menu, i);
         if (id == 0 || id == static_cast<UINT>(-1)) continue;
@@ -277,13 +310,62 @@ LRESULT OnInitMenuPopup(HMENU menu) {
     return 0;
 }
 
-// Closing (the box, Alt+F4) is the exit command, with its question; during
-// a build it stops the build instead.
+// The first file dropped opens as a file named on the command line would.
+LRESULT OnDropFiles(HDROP drop) {
+    std::wstring path(DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
+    const UINT length = DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size()));
+    DragFinish(drop);
+    if (length == 0) return 0;
+    path.resize(length);
+    SetForegroundWindow(shellWindows.main);
+    OpenGivenFile(Narrow(path));
+    ShowViewOptions();
+    RedrawView();
+    return 0;
+}
+
+// Monitor rectangles for the placement rule: every work area, and the
+// primary one's.
+struct WorkAreas {
+    std::vector<ScreenRect> all;
+    ScreenRect primary;
+};
+
+ScreenRect FromRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+    auto* areas = reinterpret_cast<WorkAreas*>(data);
+    areas->all.push_back(FromRect(info.rcWork));
+    if (info.dwFlags & MONITORINFOF_PRIMARY) areas->primary = FromRect(info.rcWork);
+    return TRUE;
+}
+
+// A window's normal rectangle is kept in workspace coordinates, which start
+// at the primary work area's corner; keldra.cfg holds screen coordinates.
+POINT WorkspaceOrigin() {
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return {work.left, work.top};
+}
+
+void KeepPlacement(HWND frame) {
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(frame, &placement)) return;
+    const POINT origin = WorkspaceOrigin();
+    ScreenRect normal = FromRect(placement.rcNormalPosition);
+    normal = {normal.left + origin.x, normal.top + origin.y, normal.right + origin.x, normal.bottom + origin.y};
+    const bool maximized = placement.showCmd == SW_SHOWMAXIMIZED ||
+                           (placement.showCmd == SW_SHOWMINIMIZED && (placement.flags & WPF_RESTORETOMAXIMIZED));
+    KeepWindowPlacement(normal, maximized);
+}
+
+// Closing (the box, Alt+F4): app/frame_close.h decides, also during a build.
 LRESULT OnClose() {
-    if (frameBusy)
-        cancelRequested = 1;
-    else
-        RunCommand(IDM_EXIT);
+    CloseFrame();
     return 0;
 }
 
@@ -320,7 +402,10 @@ LRESULT CALLBACK FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lPara
             if (wParam == kBackupTimer && !frameBusy && !dragging)
                 BackupIfDue(static_cast<double>(GetTickCount64()) / 1000.0);
             return 0;
+        case WM_DROPFILES:
+            return OnDropFiles(reinterpret_cast<HDROP>(wParam));
         case WM_DESTROY:
+            KeepPlacement(frame);
             PostQuitMessage(0);
             return 0;
         default:
@@ -345,12 +430,27 @@ HWND CreateFrameWindow(HINSTANCE programInstance) {
     wc.lpszMenuName = L"menubar";
     wc.lpszClassName = kFrameClass;
     if (!RegisterClassExW(&wc)) return nullptr;
-    // Nearly maximized, but kept inside the work area so that the status
-    // bar is never below the screen's edge or under the task bar.
+    // Where the last run left it, brought onto a screen; at first nearly
+    // maximized, but kept inside the work area so that the status bar is
+    // never below the screen's edge or under the task bar.
     RECT work;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const int width = std::min<int>(GetSystemMetrics(SM_CXMAXIMIZED) - 12, work.right - work.left - 4);
     const int height = std::min<int>(GetSystemMetrics(SM_CYMAXIMIZED) - 12, work.bottom - work.top - 4);
-    return CreateWindowExW(0, kFrameClass, L"Keldra", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, work.left + 2,
-                           work.top + 2, width, height, nullptr, nullptr, instance, nullptr);
+    ScreenRect place = {work.left + 2, work.top + 2, work.left + 2 + width, work.top + 2 + height};
+    ScreenRect kept;
+    if (KeptWindowRect(kept)) {
+        WorkAreas areas;
+        areas.primary = FromRect(work);
+        EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+        place = PlaceOnScreen(kept, areas.all, areas.primary);
+    }
+    return CreateWindowExW(0, kFrameClass, L"Keldra", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place.left, place.top,
+                           place.Width(), place.Height(), nullptr, nullptr, instance, nullptr);
+}
+
+int FrameShowCommand(int showCommand) {
+    const bool plain = showCommand == SW_SHOWNORMAL || showCommand == SW_SHOWDEFAULT || showCommand == SW_SHOW;
+    ScreenRect kept;
+    return plain && windowMaximized && KeptWindowRect(kept) ? SW_SHOWMAXIMIZED : showCommand;
 }

@@ -14,6 +14,9 @@
 #define IDM_CLEAR 1005
 #define IDM_EXIT 1006
 #define IDM_OPEN_WAD 1007
+// The recent files at the bottom of the File menu, newest first
+#define IDM_RECENT_1 1101
+#define IDM_RECENT_8 1108
 // Edit menu
 #define IDM_EDIT_SELECTION 2001
 #define IDM_DELETE_SELECTION 2002

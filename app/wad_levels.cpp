@@ -29,7 +29,10 @@ std::vector<std::string> WadMapNames(const WadFile& wad) {
 void OpenWadLevelCommand() {
     if (!ConfirmDiscard()) return;
     std::string path;
-    if (!PlatformChooseWadFile(path)) return;
+    if (PlatformChooseWadFile(path)) OpenLevelOfWad(path);
+}
+
+void OpenLevelOfWad(const std::string& path) {
     WadFile wad;
     std::string error;
     if (!ReadWad(path, wad, error)) {

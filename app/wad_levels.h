@@ -20,3 +20,6 @@ std::vector<std::string> WadMapNames(const WadFile& wad);
 
 // The command: asks about unsaved changes, then the WAD, then its map.
 void OpenWadLevelCommand();
+// The command's steps after its file dialog: the WAD at path is read, its
+// map chosen and imported (the unsaved-changes question was answered).
+void OpenLevelOfWad(const std::string& path);

@@ -343,7 +343,16 @@ std::string EncodeMapFile() {
     return out;
 }
 
+bool CheckMapBytes(const std::string& bytes, std::string& error) {
+    DecodedMap map;
+    return DecodeMapFile(bytes, map, error);
+}
+
 bool SaveMapFile() {
+    if (IsReadOnlyFile(mapFilePath)) {
+        ShowWarning("SaveMapFile: %s は読み取り専用なので書き込めません", mapFilePath.c_str());
+        return false;
+    }
     if (!WriteWholeFile(mapFilePath, EncodeMapFile(), false)) {
         ShowWarning("SaveMapFile: %s に書き込めません", mapFilePath.c_str());
         return false;

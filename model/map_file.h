@@ -4,8 +4,9 @@
 
 #include <string>
 
-// Writes the current map to the map file path. A failed write warns, leaves
-// the old file as it was and keeps the map marked modified. True on success.
+// Writes the current map to the map file path. A failed write (a read-only
+// file among them, which is never replaced) warns naming the file, leaves the
+// old file as it was and keeps the map marked modified. True on success.
 bool SaveMapFile();
 
 // Replaces the current map by the file at path and makes path the map file
@@ -16,6 +17,10 @@ bool LoadMapFile(const std::string& path);
 
 // LoadMapFile of bytes read from path.
 bool LoadMapBytes(const std::string& bytes, const std::string& path);
+
+// Whether bytes are a map file LoadMapBytes would load; error says why not.
+// Nothing is shown and nothing changes.
+bool CheckMapBytes(const std::string& bytes, std::string& error);
 
 // Replaces the records and the map slot by those of bytes that
 // EncodeMapFile wrote; paths, save count and modified flag stay, and no

@@ -2,6 +2,9 @@
 // coordinates the PWAD will hold, writes the PWAD and runs the PVS pass.
 #include "nodes/build.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "nodes/pwad_writer.h"
 #include "nodes/sector_lookup.h"
 #include "platform/files.h"
+#include "resources/wad_file.h"
 
 BuildStats lastBuild = {};
 
@@ -93,12 +97,67 @@ private:
     std::vector<std::pair<Vertex*, std::pair<float, float>>> moved;
 };
 
+bool IsLevelMarker(const std::string& name) {
+    const auto digit = [&name](std::size_t i) { return name[i] >= '0' && name[i] <= '9'; };
+    if (name.size() == 5 && name.compare(0, 3, "MAP") == 0) return digit(3) && digit(4);
+    return name.size() == 4 && name[0] == 'E' && name[2] == 'M' && digit(1) && digit(3);
+}
+
+// The level lumps in the order a build writes them.
+const char* const kLevelLumps[] = {"THINGS",   "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                                   "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
+
+bool IsEarlierBuild(const WadFile& wad) {
+    if (wad.kind != "PWAD" || wad.lumps.empty() || !IsLevelMarker(wad.lumps[0].name)) return false;
+    std::unordered_set<std::string> seen;
+    for (std::size_t i = 1; i < wad.lumps.size(); ++i) {
+        const std::string& name = wad.lumps[i].name;
+        const bool level = std::find(std::begin(kLevelLumps), std::end(kLevelLumps), name) != std::end(kLevelLumps);
+        if (!level || !seen.insert(name).second) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+PwadTarget ClassifyPwadTarget(const std::string& path) {
+    if (!FileExists(path)) return PwadTarget::kNone;
+    // The kind first: an IWAD is tens of megabytes, and never read whole here.
+    char kind[4] = {};
+    std::FILE* f = OpenFile(path, "rb");
+    if (!f) return PwadTarget::kOther;
+    const std::size_t got = std::fread(kind, 1, sizeof kind, f);
+    std::fclose(f);
+    if (got == sizeof kind && std::string(kind, sizeof kind) == "IWAD") return PwadTarget::kIwad;
+    WadFile wad;
+    std::string error;
+    if (got != sizeof kind || std::string(kind, sizeof kind) != "PWAD" || !ReadWad(path, wad, error))
+        return PwadTarget::kOther;
+    return IsEarlierBuild(wad) ? PwadTarget::kEarlierBuild : PwadTarget::kOther;
+}
 
 bool BuildMap(const BuildOptions& options) {
     if (numlinedefs > 0 && SameFile(pwadPath, mapFilePath)) {
         ShowWarning("BuildMap: PWAD の書き込み先 %s がマップファイルそのものなのでビルドできません", pwadPath.c_str());
         return false;
+    }
+    if (numlinedefs > 0) {
+        switch (ClassifyPwadTarget(pwadPath)) {
+            case PwadTarget::kIwad:
+                ShowWarning("BuildMap: %s はゲームの IWAD なので置き換えません\nマップファイルの名前を変えてください",
+                            pwadPath.c_str());
+                return false;
+            case PwadTarget::kOther:
+                if (!options.confirmReplace) {
+                    ShowWarning("BuildMap: %s はこのマップをビルドした PWAD ではないので置き換えません",
+                                pwadPath.c_str());
+                    return false;
+                }
+                if (!options.confirmReplace(pwadPath)) return false;
+                break;
+            default:
+                break;
+        }
     }
     std::string wad;
     BuildStats written = {};

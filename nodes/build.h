@@ -22,15 +22,33 @@ struct BuildOptions {
     // PWAD is replaced; true stops the build and keeps the old PWAD. The PVS
     // pass asks pvsProgress instead.
     std::function<bool()> cancelRequested;
+    // Asked, with the PWAD path, before the build replaces a file that is
+    // not an earlier build (PwadTarget::kOther); true lets it. Null (the
+    // command-line tool): such a file is refused.
+    std::function<bool(const std::string& path)> confirmReplace;
 };
+
+// What is at the PWAD path before a build. An earlier build is a PWAD that
+// holds one level and nothing else: a level marker (MAPxx or ExMy, whatever
+// the slot, since the slot may have changed since) and after it only lumps of
+// that level, each once; the editor's own builds are such. Anything a build
+// did not write is the user's, or the game's.
+enum class PwadTarget {
+    kNone,          // no file there
+    kEarlierBuild,  // replaced without a question
+    kIwad,          // its first four bytes are "IWAD": the game's data, never replaced
+    kOther,         // unreadable, not a WAD, another PWAD: replaced only when confirmed
+};
+PwadTarget ClassifyPwadTarget(const std::string& path);
 
 // What the last successful build wrote.
 extern BuildStats lastBuild;
 
-// Builds the map and replaces the PWAD. A map that cannot be built (or a
-// PWAD path that is the map file itself) is refused with a warning; the map
-// and any earlier PWAD then stay as they were. True when the PWAD was
-// written.
+// Builds the map and replaces the PWAD. A map that cannot be built, a PWAD
+// path that is the map file itself or an IWAD, or another file that is not
+// an earlier build and the replacing is not confirmed, is refused with a
+// warning (the file's refusals before the slow work); the map and the file
+// at the PWAD path then stay as they were. True when the PWAD was written.
 bool BuildMap(const BuildOptions& options);
 
 // The build without the file: the PWAD's bytes and counts; false, with the

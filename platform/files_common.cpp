@@ -34,6 +34,7 @@ std::FILE* CreateTemporaryBeside(const std::string& path, bool text, std::string
 }  // namespace
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes, bool text) {
+    if (IsReadOnlyFile(path)) return false;
     std::string temporary;
     std::FILE* f = CreateTemporaryBeside(path, text, temporary);
     if (!f) return false;

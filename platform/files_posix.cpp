@@ -1,11 +1,13 @@
 // Files and code page 932 on POSIX systems (iconv does the conversion).
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "platform/files.h"
 
@@ -24,6 +26,11 @@ bool FileExists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
+bool IsReadOnlyFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat sa, sb;
     if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -31,6 +38,41 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 bool RemoveFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+
+bool MakeFolder(const std::string& path) {
+    struct stat st;
+    return mkdir(path.c_str(), 0777) == 0 || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+namespace {
+// flock: locks through two opened descriptions of one file exclude each
+// other, within one process too.
+class PosixFileLock : public FileLock {
+public:
+    PosixFileLock(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+    ~PosixFileLock() override {
+        if (fd_ < 0) return;
+        unlink(path_.c_str());  // while still held, so that nobody locks the old file meanwhile
+        close(fd_);
+    }
+    PosixFileLock(const PosixFileLock&) = delete;
+    PosixFileLock& operator=(const PosixFileLock&) = delete;
+
+private:
+    std::string path_;
+    int fd_;
+};
+}  // namespace
+
+std::unique_ptr<FileLock> LockFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return std::make_unique<PosixFileLock>(path, -1);
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    return std::make_unique<PosixFileLock>(path, fd);
+}
 
 bool ReplaceFileWith(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;

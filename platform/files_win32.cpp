@@ -51,6 +51,12 @@ std::FILE* CreateNewFile(const std::string& path, bool text) {
 
 bool FileExists(const std::string& path) { return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+bool IsReadOnlyFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+           (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 namespace {
 bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
     HANDLE h = CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -72,6 +78,40 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 bool RemoveFile(const std::string& path) { return DeleteFileW(Widen(path).c_str()) != 0; }
+
+bool MakeFolder(const std::string& path) {
+    if (CreateDirectoryW(Widen(path).c_str(), nullptr)) return true;
+    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+namespace {
+// Opened without sharing: a second opening, by any process, fails until the
+// handle is closed; the system closes it when the process ends and then
+// deletes the file.
+class Win32FileLock : public FileLock {
+public:
+    explicit Win32FileLock(HANDLE handle) : handle_(handle) {}
+    ~Win32FileLock() override {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    }
+    Win32FileLock(const Win32FileLock&) = delete;
+    Win32FileLock& operator=(const Win32FileLock&) = delete;
+
+private:
+    HANDLE handle_;
+};
+}  // namespace
+
+std::unique_ptr<FileLock> LockFile(const std::string& path) {
+    const HANDLE handle = CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) return std::make_unique<Win32FileLock>(handle);
+    const DWORD error = GetLastError();
+    // Held by someone (or being deleted as its holder lets go).
+    if (error == ERROR_SHARING_VIOLATION || (error == ERROR_ACCESS_DENIED && FileExists(path))) return nullptr;
+    return std::make_unique<Win32FileLock>(INVALID_HANDLE_VALUE);
+}
 
 bool ReplaceFileWith(const std::string& from, const std::string& to) {
     return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

@@ -11,7 +11,7 @@ HWND titleWindow = nullptr;
 void SetTitleWindow(HWND window) { titleWindow = window; }
 
 void PlatformShowMessage(const std::string& text) {
-    MessageBoxW(nullptr, Widen(text).c_str(), L"Keldra", MB_OK);
+    MessageBoxW(OwnerWindow(), Widen(text).c_str(), L"Keldra", MB_OK);
     ReturnFocusToFrame();
 }
 

@@ -5,8 +5,9 @@
 
 #include <string>
 
-// Shows a modal message box without owner: caption "Keldra", the UTF-8 text,
-// an OK button only and no icon. Returns when the user has closed it.
+// Shows a modal message box owned by the main window (none before it is
+// made or after it is gone): caption "Keldra", the UTF-8 text, an OK button
+// only and no icon. Returns when the user has closed it.
 void PlatformShowMessage(const std::string& text);
 
 // Ends the process after a fatal error has been shown. The editor ends with

@@ -57,12 +57,14 @@ void ReturnFocusToFrame() {
     SetFocus(shellWindows.main);
 }
 
+HWND OwnerWindow() { return shellWindows.main && IsWindow(shellWindows.main) ? shellWindows.main : nullptr; }
+
 void PlatformRegisterDialog(const char* name, DLGPROC procedure) { DialogProcedures()[name] = procedure; }
 
 Answer PlatformAsk(const std::string& text, const std::string& caption, AskButtons buttons) {
     const UINT kind = buttons == AskButtons::kYesNoCancel ? MB_YESNOCANCEL : MB_YESNO;
     const int pressed =
-        MessageBoxW(shellWindows.main, Widen(text).c_str(), Widen(caption).c_str(), kind | MB_ICONEXCLAMATION);
+        MessageBoxW(OwnerWindow(), Widen(text).c_str(), Widen(caption).c_str(), kind | MB_ICONEXCLAMATION);
     ReturnFocusToFrame();
     switch (pressed) {
         case IDYES:
@@ -84,7 +86,7 @@ bool ChooseFile(bool save, const wchar_t* filter, const wchar_t* extension, cons
     wchar_t fileTitle[256] = L"";
     OPENFILENAMEW ofn = {};
     ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = shellWindows.main;
+    ofn.hwndOwner = OwnerWindow();
     ofn.lpstrFilter = filter;
     ofn.lpstrFile = name;
     ofn.nMaxFile = 1024;
@@ -166,8 +168,7 @@ bool PlatformRunDialog(const char* name) {
     if (!FindResourceW(nullptr, resource.c_str(), MAKEINTRESOURCEW(5) /* RT_DIALOG */)) return false;
     const auto registered = DialogProcedures().find(name);
     const DLGPROC procedure = registered != DialogProcedures().end() ? registered->second : PlainDialogProc;
-    const INT_PTR result =
-        DialogBoxParamW(GetModuleHandleW(nullptr), resource.c_str(), shellWindows.main, procedure, 0);
+    const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), resource.c_str(), OwnerWindow(), procedure, 0);
     ReturnFocusToFrame();
     return result == IDOK;
 }

@@ -27,6 +27,10 @@ extern ShellWindows shellWindows;
 // frame's commands run them through PlatformRunDialog (platform/shell.h).
 void PlatformRegisterDialog(const char* name, DLGPROC procedure);
 
+// The owner of every message box and common dialog: the frame while it is
+// there (so a box never hides behind it), else none.
+HWND OwnerWindow();
+
 // Gives the keyboard back to the frame when a box or dialog that closed left
 // it nowhere.
 void ReturnFocusToFrame();

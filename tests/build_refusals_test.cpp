@@ -58,7 +58,7 @@ TEST_F(BuildRefusalTest, RefusedMapsKeepTheOldPwadAndTheMap) {
     };
     for (const auto& c : cases) {
         ResetMapState();
-        WriteFileBytes("out.wad", "an earlier build");
+        WriteFileBytes("out.wad", LevelPwad("MAP01"));
         RunScript(c.script);
         c.change();
         Messages();
@@ -66,7 +66,7 @@ TEST_F(BuildRefusalTest, RefusedMapsKeepTheOldPwadAndTheMap) {
         pwadPath = "out.wad";
         EXPECT_FALSE(BuildMap({})) << c.what;
         EXPECT_EQ(Messages(), std::vector<std::string>{std::string(c.message) + "\nビルドを中止しました"}) << c.what;
-        EXPECT_EQ(ReadFileBytes("out.wad"), "an earlier build") << c.what;
+        EXPECT_EQ(ReadFileBytes("out.wad"), LevelPwad("MAP01")) << c.what;
         EXPECT_EQ(EncodeMapFile(), map) << c.what << ": the map changed";
     }
 }
@@ -157,9 +157,48 @@ TEST_F(BuildRefusalTest, TheMapFileIsNeverItsOwnPwad) {
     EXPECT_EQ(ReadFileBytes("level.wad"), saved);
 }
 
+// With nobody to ask (the command-line tool), only a file a build wrote is
+// replaced: a PWAD of one level. Anything else is refused before the slow
+// work, naming the file.
+TEST_F(BuildRefusalTest, WithoutAQuestionOnlyAnEarlierBuildIsReplaced) {
+    RunScript("sector 0 0  0 256  256 256  256 0\nsector 64 64  192 64  192 192  64 192");
+    pwadPath = "out.wad";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;  // empty: replaced
+    } cases[] = {
+        {"an earlier build", LevelPwad("MAP07"), ""},
+        {"an IWAD", WadBytes("IWAD", {{"MAP01", ""}}), "BuildMap: out.wad はゲームの IWAD なので置き換えません"},
+        {"another PWAD", WadBytes("PWAD", {{"TEXTURE1", "...."}}),
+         "BuildMap: out.wad はこのマップをビルドした PWAD ではないので置き換えません"},
+        {"a text file", "notes", "BuildMap: out.wad はこのマップをビルドした PWAD ではないので置き換えません"},
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes("out.wad", c.bytes);
+        int cancelAsked = 0;
+        BuildOptions options;
+        options.cancelRequested = [&cancelAsked] { return ++cancelAsked < 0; };
+        const bool replaced = std::string(c.message).empty();
+        EXPECT_EQ(BuildMap(options), replaced) << c.what;
+        const std::vector<std::string> messages = Messages();
+        if (replaced) {
+            EXPECT_TRUE(messages.empty()) << c.what;
+            EXPECT_EQ(ReadFileBytes("out.wad").substr(0, 4), "PWAD") << c.what;
+            EXPECT_NE(ReadFileBytes("out.wad"), c.bytes) << c.what;
+        } else {
+            ASSERT_EQ(messages.size(), 1u) << c.what;
+            EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << c.what << ": " << messages[0];
+            EXPECT_EQ(ReadFileBytes("out.wad"), c.bytes) << c.what;
+            EXPECT_EQ(cancelAsked, 0) << c.what << ": refused after the tree was built";
+        }
+    }
+}
+
 TEST_F(BuildRefusalTest, ACancelStopsTheBuildAndKeepsTheOldPwad) {
     RunScript("sector 0 0  0 256  256 256  256 0\nsector 64 64  192 64  192 192  64 192");
-    WriteFileBytes("out.wad", "an earlier build");
+    const std::string earlier = LevelPwad("MAP01");
+    WriteFileBytes("out.wad", earlier);
     pwadPath = "out.wad";
     int asked = 0;
     BuildOptions options;
@@ -167,12 +206,12 @@ TEST_F(BuildRefusalTest, ACancelStopsTheBuildAndKeepsTheOldPwad) {
     EXPECT_FALSE(BuildMap(options));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(Messages(), std::vector<std::string>{"BuildBspTree: 中止しました\nビルドを中止しました"});
-    EXPECT_EQ(ReadFileBytes("out.wad"), "an earlier build");
+    EXPECT_EQ(ReadFileBytes("out.wad"), earlier);
     // Asked once more before the PWAD is replaced.
     asked = 0;
     options.cancelRequested = [&asked] { return ++asked > 3; };
     EXPECT_FALSE(BuildMap(options));
-    EXPECT_EQ(ReadFileBytes("out.wad"), "an earlier build");
+    EXPECT_EQ(ReadFileBytes("out.wad"), earlier);
     Messages();
     options.cancelRequested = [] { return false; };
     EXPECT_TRUE(BuildMap(options));

@@ -106,6 +106,9 @@ set(refusals
     "2|--pvs-seconds takes|build|${WORK}/hall.kdm|--pvs-seconds|abc"
     "2|--pvs-seconds takes|build|${WORK}/hall.kdm|--pvs-seconds|-5"
     "1|cannot write the PVS matrix|build|${WORK}/hall.kdm|--pvs-matrix|${WORK}/no/such/folder/m.txt"
+    "1|tiny.wad はゲームの IWAD なので置き換えません|build|${WORK}/hall.kdm|-o|${WORK}/tiny.wad"
+    "1|not-a-wad.wad はこのマップをビルドした PWAD ではないので置き換えません|build|${WORK}/hall.kdm|-o|${WORK}/not-a-wad.wad"
+    "0|^|build|${WORK}/hall.kdm"
     "1|not-a-wad.wad: WAD ファイルではありません|catalogue|${WORK}/not-a-wad.wad"
     "1|missing.wad: ファイルを読み込めません|export-image|texture|WALL|-o|${WORK}/w.ppm|--iwad|${WORK}/missing.wad"
     "1|texture HOLE drawn without its missing patches: NOPATCH|export-image|texture|HOLE|-o|${WORK}/h.ppm|--iwad|${WORK}/tiny.wad"
@@ -127,4 +130,8 @@ endif()
 file(READ ${WORK}/hall.wad.tmp mine)
 if(NOT mine STREQUAL "mine")
     message(FATAL_ERROR "a build replaced the user's hall.wad.tmp")
+endif()
+file(READ ${WORK}/not-a-wad.wad text)
+if(NOT text STREQUAL "just text")
+    message(FATAL_ERROR "a build replaced a file that is not its PWAD")
 endif()

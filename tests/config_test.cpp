@@ -1,4 +1,4 @@
-// keldra.cfg: the seven settings, their defaults and the reading quirks.
+// keldra.cfg: the settings, their defaults and the reading quirks.
 #include "app/config.h"
 
 #include "platform/files.h"
@@ -16,7 +16,20 @@ const char* const kDefaultFile =
     "playoption4\t\tundesignated\n"
     "buildoption1\t\t0\n"
     "buildoption2\t\t0\n"
-    "backupminutes\t\t3.000000\n";
+    "backupminutes\t\t3.000000\n"
+    "recent1\t\tundesignated\n"
+    "recent2\t\tundesignated\n"
+    "recent3\t\tundesignated\n"
+    "recent4\t\tundesignated\n"
+    "recent5\t\tundesignated\n"
+    "recent6\t\tundesignated\n"
+    "recent7\t\tundesignated\n"
+    "recent8\t\tundesignated\n"
+    "windowleft\t\t0\n"
+    "windowtop\t\t0\n"
+    "windowwidth\t\t0\n"
+    "windowheight\t\t0\n"
+    "windowmaximized\t\t0\n";
 
 TEST_F(ConfigTest, MissingFileGivesDefaultsAndSavingWritesThem) {
     gamefile = "C:\\doom\\doom2.exe";

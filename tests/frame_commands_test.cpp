@@ -4,12 +4,14 @@
 
 #include "app/commands.h"
 #include "app/config.h"
+#include "app/frame_close.h"
 #include "app/frame_keys.h"
 #include "app/frame_state.h"
 #include "app/resource.h"
 #include "app/title.h"
 #include "model/editing.h"
 #include "model/map.h"
+#include "nodes/build.h"
 #include "platform/headless.h"
 #include "tests/test_support.h"
 #include "tools/map_script.h"
@@ -91,6 +93,42 @@ TEST_F(FrameCommandTest, SaveAsAsksBeforeReplacingAFile) {
     RunScript("choose " + Path("new.kdm") + "\ncommand saveas");
     EXPECT_EQ(Questions().size(), 1u);
     EXPECT_TRUE(fs::exists(scratch / "new.kdm"));
+}
+
+// A read-only file is not replaced, as Windows refuses to: the save fails
+// naming it, nothing is written and the map stays modified under its name.
+TEST_F(FrameCommandTest, ReadOnlyMapFileIsNeverReplaced) {
+    RunScript(kRoom);
+    RunScript("save " + Path("locked.kdm"));
+    const std::string locked = ReadFileBytes(scratch / "locked.kdm");
+    fs::permissions(scratch / "locked.kdm", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    RunScript("save " + Path("mine.kdm") + "\nthing 1 64 64");
+    const std::string mine = ReadFileBytes(scratch / "mine.kdm");
+    const auto expectRefused = [&](const char* what) {
+        const std::vector<std::string> messages = Messages();
+        ASSERT_EQ(messages.size(), 1u) << what;
+        EXPECT_NE(messages[0].find(Path("locked.kdm")), std::string::npos) << what << ": " << messages[0];
+        EXPECT_EQ(ReadFileBytes(scratch / "locked.kdm"), locked) << what;
+        EXPECT_EQ(mapModified, 1) << what;
+        EXPECT_EQ(FilesHere(), (std::vector<std::string>{"locked.kdm", "mine.kdm"})) << what << ": a temporary left";
+    };
+
+    // Save as over it, after saying yes to replacing it: the map keeps its own name.
+    RunScript("choose " + Path("locked.kdm") + "\nanswer yes\ncommand saveas");
+    expectRefused("save as");
+    EXPECT_EQ(mapFilePath, Path("mine.kdm"));
+    EXPECT_EQ(pwadPath, Path("mine.wad"));
+    EXPECT_EQ(ReadFileBytes(scratch / "mine.kdm"), mine);
+
+    // The read-only file opened, changed and saved.
+    RunScript("load " + Path("locked.kdm") + "\nthing 1 32 32\ncommand save");
+    expectRefused("save");
+
+    // Writable again: the save goes through.
+    fs::permissions(scratch / "locked.kdm", fs::perms::owner_write, fs::perm_options::add);
+    RunScript("command save");
+    EXPECT_NE(ReadFileBytes(scratch / "locked.kdm"), locked);
+    EXPECT_EQ(mapModified, 0);
 }
 
 // Every command that would drop the map asks first while it is modified.
@@ -177,6 +215,89 @@ TEST_F(FrameCommandTest, BuildSavesFirstAndSaysSo) {
     EXPECT_FALSE(fs::exists(scratch / "untitled.wad"));
 }
 
+// A build replaces only what a build wrote, a PWAD of one level (of any
+// slot). The game's IWAD is never replaced, even when the map is named like
+// it; any other file only when the user says so.
+TEST_F(FrameCommandTest, BuildReplacesOnlyAPwadOfOneLevel) {
+    RunScript(kTwoRooms);
+    RunScript("save " + Path("doom2.kdm"));
+    const std::string wadPath = Path("doom2.wad");
+    std::string fresh;
+    BuildStats stats;
+    ASSERT_TRUE(BuildPwad({}, fresh, stats));
+    const std::string question = wadPath + " はこのマップをビルドした PWAD ではありません。\n置き換えますか？";
+    const std::string iwadRefusal = "BuildMap: " + wadPath + " はゲームの IWAD なので置き換えません";
+    enum Target { kReplaced, kAsked, kRefused };
+    const struct {
+        const char* what;
+        bool present;
+        std::string bytes;
+        Target target;
+    } cases[] = {
+        {"no file yet", false, "", kReplaced},
+        {"an earlier build", true, LevelPwad("MAP01", "xx"), kReplaced},
+        {"an earlier build in another slot", true, LevelPwad("E2M3"), kReplaced},
+        {"the game's IWAD", true, WadBytes("IWAD", {{"PLAYPAL", std::string(768, '\0')}, {"MAP01", ""}}), kRefused},
+        {"the start of an IWAD", true, "IWAD", kRefused},
+        {"two levels", true, WadBytes("PWAD", {{"MAP01", ""}, {"THINGS", ""}, {"MAP02", ""}, {"THINGS", ""}}), kAsked},
+        {"a level and a lump of another kind", true,
+         WadBytes("PWAD", {{"MAP01", ""}, {"THINGS", ""}, {"LINEDEFS", ""}, {"SNDCURVE", "x"}}), kAsked},
+        {"level lumps without their marker", true, WadBytes("PWAD", {{"THINGS", ""}, {"LINEDEFS", ""}}), kAsked},
+        {"no level", true, WadBytes("PWAD", {{"DEHACKED", "Patch File for DeHackEd"}}), kAsked},
+        {"a PWAD cut short", true, LevelPwad("MAP01").substr(0, 40), kAsked},
+        {"an empty PWAD", true, WadBytes("PWAD", {}), kAsked},
+        {"an empty file", true, "", kAsked},
+        {"a text file", true, "readme\n", kAsked},
+    };
+    for (const auto& c : cases) {
+        const std::string& bytes = c.bytes;
+        fs::remove(wadPath);
+        if (c.present) WriteFileBytes(wadPath, bytes);
+        ResetHeadlessShell();  // no answer left over from the case before
+        Messages();
+        if (c.target == kAsked) {
+            RunScript("answer no\ncommand build");
+            EXPECT_EQ(Questions(), std::vector<std::string>{question}) << c.what;
+            EXPECT_EQ(ReadFileBytes(wadPath), bytes) << c.what;
+            EXPECT_NE(Headless().statusTexts[0], " ビルドしました") << c.what;
+            EXPECT_TRUE(Messages().empty()) << c.what;
+            RunScript("answer yes\ncommand build");
+            EXPECT_EQ(Questions(), std::vector<std::string>{question}) << c.what;
+        } else {
+            RunScript("answer yes\ncommand build");
+            EXPECT_TRUE(Questions().empty()) << c.what;
+        }
+        if (c.target == kRefused) {
+            const std::vector<std::string> messages = Messages();
+            ASSERT_EQ(messages.size(), 1u) << c.what;
+            EXPECT_EQ(messages[0].rfind(iwadRefusal, 0), 0u) << c.what << ": " << messages[0];
+            EXPECT_EQ(ReadFileBytes(wadPath), bytes) << c.what;
+            EXPECT_NE(Headless().statusTexts[0], " ビルドしました") << c.what;
+        } else {
+            EXPECT_TRUE(Messages().empty()) << c.what;
+            EXPECT_EQ(ReadFileBytes(wadPath), fresh) << c.what << ": the PWAD's bytes are the build's";
+            EXPECT_EQ(Headless().statusTexts[0], " ビルドしました") << c.what;
+        }
+    }
+
+    // A folder by that name: asked about, and then it cannot be written.
+    fs::remove(wadPath);
+    fs::create_directory(wadPath);
+    RunScript("answer yes\ncommand build");
+    EXPECT_EQ(Questions(), std::vector<std::string>{question});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"BuildMap: " + wadPath + " に書き込めません"});
+    EXPECT_TRUE(fs::is_directory(wadPath));
+
+    // An earlier build made read-only is not replaced either.
+    fs::remove(wadPath);
+    WriteFileBytes(wadPath, LevelPwad("MAP01"));
+    fs::permissions(wadPath, fs::perms::owner_read);
+    RunScript("command build");
+    EXPECT_TRUE(Questions().empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"BuildMap: " + wadPath + " に書き込めません"});
+    EXPECT_EQ(ReadFileBytes(wadPath), LevelPwad("MAP01"));
+}
+
 TEST_F(FrameCommandTest, EscStopsThePvsPassAndKeepsTheOldPwad) {
     RunScript(kTwoRooms);
     RunScript("save " + Path("pvs.kdm") + "\ncommand build");
@@ -207,6 +328,62 @@ TEST_F(FrameCommandTest, EscStopsThePvsPassAndKeepsTheOldPwad) {
     RunScript("command build");
     EXPECT_NE(ReadFileBytes(scratch / "pvs.wad"), old);
     EXPECT_GT(Headless().pumps, 1);
+}
+
+// Closing the frame while a build runs asks whether to stop it and exit,
+// then does what was asked; idle, it is the exit command.
+TEST_F(FrameCommandTest, ClosingDuringABuildAsksAndDoesWhatWasAsked) {
+    const char* const stopQuestion = "ビルド中です。ビルドを中止して終了しますか？";
+    RunScript(kTwoRooms);
+    RunScript("save " + Path("pvs.kdm") + "\ncommand build");
+    buildoption1 = 1;
+    Answer answer = Answer::kNo;
+    int closes = 0;
+    SetPumpHook([&] {
+        if (closes++ > 0) return;
+        QueueAnswer(answer);
+        RunScript("close");
+    });
+
+    // No: the build runs to its end and the frame stays.
+    RunScript("thing 0 64 64\ncommand build");
+    EXPECT_EQ(Questions(), std::vector<std::string>{stopQuestion});
+    EXPECT_FALSE(Headless().closed);
+    const std::string built = ReadFileBytes(scratch / "pvs.wad");
+    BuildStats stats;
+    std::string fresh;
+    ASSERT_TRUE(BuildPwad({}, fresh, stats));
+    EXPECT_EQ(built, fresh);
+    EXPECT_TRUE(Messages().empty());
+
+    // Yes: the build stops, the PWAD stays the last one, and the frame closes.
+    answer = Answer::kYes;
+    closes = 0;
+    RunScript("thing 0 32 32\ncommand build");
+    EXPECT_EQ(Questions(), std::vector<std::string>{stopQuestion});
+    EXPECT_EQ(ReadFileBytes(scratch / "pvs.wad"), built);
+    EXPECT_TRUE(Headless().closed);
+    EXPECT_EQ(frameBusy, 0);
+    EXPECT_EQ(Messages().size(), 1u);  // the build says it stopped
+    SetPumpHook(nullptr);
+
+    // While the game of the play test runs, Yes exits once it has ended.
+    Headless().closed = false;
+    frameBusy = 1;  // as the play test sets it while it waits for the game
+    RunScript("answer yes\nclose");
+    EXPECT_EQ(Questions(), std::vector<std::string>{"ゲームの実行中です。ゲームが終了したら Keldra を終了しますか？"});
+    EXPECT_FALSE(Headless().closed);
+    frameBusy = 0;
+    FinishRequestedExit();
+    EXPECT_TRUE(Headless().closed);
+
+    // Idle: the exit command, whose question about unsaved changes can go back.
+    Headless().closed = false;
+    RunScript("thing 0 16 16\nanswer cancel\nclose");
+    EXPECT_EQ(Questions(), std::vector<std::string>{kUnsavedQuestion});
+    EXPECT_FALSE(Headless().closed);
+    RunScript("answer no\nclose");
+    EXPECT_TRUE(Headless().closed);
 }
 
 TEST_F(FrameCommandTest, PlayStartsTheGameOnTheBuiltMap) {

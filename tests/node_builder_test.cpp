@@ -201,7 +201,7 @@ TEST_F(NodeBuilderTest, InvisibleLinesArePortalsButNotSegs) {
 }
 
 TEST_F(NodeBuilderTest, MapsThatCannotBeBuiltAreRefusedAndTheOldPwadStays) {
-    WriteFileBytes("out.wad", "an earlier build");
+    WriteFileBytes("out.wad", LevelPwad("MAP01"));
     pwadPath = "out.wad";
     EXPECT_FALSE(BuildMap({}));
     EXPECT_EQ(Messages(), std::vector<std::string>{"BuildMap: LINEDEF が一つもないのでビルドできません"});
@@ -214,13 +214,13 @@ TEST_F(NodeBuilderTest, MapsThatCannotBeBuiltAreRefusedAndTheOldPwadStays) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("-32768 から 32767 の範囲にありません"), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find("ビルドを中止しました"), std::string::npos);
-    EXPECT_EQ(ReadFileBytes("out.wad"), "an earlier build");
+    EXPECT_EQ(ReadFileBytes("out.wad"), LevelPwad("MAP01"));
 
     vertices->next->x = 0;
     linedefs->right.sector = nullptr;  // a broken reference
     EXPECT_FALSE(BuildMap({}));
     EXPECT_EQ(Messages(), std::vector<std::string>{"SectorNumForPtr: pointer not found\nビルドを中止しました"});
-    EXPECT_EQ(ReadFileBytes("out.wad"), "an earlier build");
+    EXPECT_EQ(ReadFileBytes("out.wad"), LevelPwad("MAP01"));
 }
 
 // Maps drawn with the editing operations, built with the index look-ups and

@@ -114,13 +114,13 @@ TEST_F(PvsTest, ThePvsChangesNothingInThePwad) {
 TEST_F(PvsTest, ACancelledPassKeepsTheOldPwad) {
     RunScript(Room(0, 0, 256, 256) + Room(256, 0, 512, 256) + Room(512, 0, 768, 256));
     for (const int32_t threads : {1, 2}) {
-        WriteFileBytes("out.wad", "an earlier build");
+        WriteFileBytes("out.wad", LevelPwad("MAP01"));
         pvsThreads = threads;
         pvsProgress = [](int32_t, int32_t) { return false; };
         EXPECT_FALSE(BuildWithPvs());
         pvsProgress = nullptr;
         EXPECT_EQ(Messages(), std::vector<std::string>{"BuildPVS: 中止しました\nビルドを中止しました"});
-        EXPECT_EQ(ReadFileBytes("out.wad"), "an earlier build");
+        EXPECT_EQ(ReadFileBytes("out.wad"), LevelPwad("MAP01"));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "app/config.h"
 #include "app/frame_state.h"
 #include "app/map_events_app.h"
+#include "app/recent_files.h"
 #include "base/report.h"
 #include "model/editing.h"
 #include "model/geometry.h"
@@ -40,6 +41,7 @@ void ResetMapState() {
     SetName(defaultSector.floorFlat, "FLOOR1_1");
     SetName(defaultSector.ceilingFlat, "FLAT18");
     SetConfigDefaults(configRows, kNumConfigRows);
+    recentFiles.clear();
     SetDebugLogEnabled(false);
     gridSize = 0;
     mapMode = MapMode::kSelect;
@@ -203,4 +205,12 @@ std::string ArtIwad(const std::vector<std::string>& textures, const std::vector<
     for (const std::string& name : flats) lumps.push_back({name, std::string(4096, static_cast<char>(name.size()))});
     lumps.push_back({"F_END", ""});
     return WadBytes("IWAD", lumps);
+}
+
+std::string LevelPwad(const char* marker, const std::string& lumpBytes) {
+    std::vector<TestLump> lumps = {{marker, ""}};
+    for (const char* name :
+         {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"})
+        lumps.push_back({name, lumpBytes});
+    return WadBytes("PWAD", lumps);
 }

@@ -70,6 +70,9 @@ std::string Name8(const char* name);
 // A picture lump: per column, its posts (top row and pixels).
 using Post = std::pair<int, std::vector<uint8_t>>;
 std::string PictureLump(int width, int height, const std::vector<std::vector<Post>>& columns);
+// A PWAD that holds one level as a build writes it: the marker and the ten
+// level lumps, each holding the given bytes.
+std::string LevelPwad(const char* marker, const std::string& lumpBytes = "");
 // A small IWAD the catalogue loads: one 2 by 2 patch, a texture of that
 // size per name given (in that order), and a flat per flat name.
 std::string ArtIwad(const std::vector<std::string>& textures, const std::vector<std::string>& flats);

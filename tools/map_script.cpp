@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "app/commands.h"
+#include "app/frame_close.h"
 #include "app/frame_keys.h"
+#include "app/given_files.h"
+#include "app/resource.h"
 #include "model/editing.h"
 #include "model/map.h"
 #include "model/map_file.h"
@@ -180,18 +184,31 @@ bool RunRelease(Line& line, std::string&) {
 bool RunKey(Line& line, std::string&) {
     std::string word;
     if (!line.Word(word)) return false;
+    // "ctrl+" and "shift+" in front hold those keys.
+    bool control = false, shift = false;
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& [prefix, held] : {std::pair<const char*, bool*>{"ctrl+", &control}, {"shift+", &shift}}) {
+            const std::string p = prefix;
+            if (word.size() > p.size() && word.compare(0, p.size(), p) == 0) {
+                *held = true;
+                word.erase(0, p.size());
+                more = true;
+            }
+        }
+    }
     // Through the frame's keys, as the editor takes them: Delete and F run
     // their commands, Enter the Edit command when it applies.
     static const struct {
         const char* word;
         FrameKey key;
-    } kKeys[] = {{"enter", FrameKey::kEnter},
-                 {"escape", FrameKey::kEscape},
-                 {"delete", FrameKey::kDelete},
-                 {"flip", FrameKey::kF}};
+    } kKeys[] = {{"enter", FrameKey::kEnter}, {"escape", FrameKey::kEscape}, {"delete", FrameKey::kDelete},
+                 {"flip", FrameKey::kF},      {"n", FrameKey::kN},           {"o", FrameKey::kO},
+                 {"s", FrameKey::kS},         {"y", FrameKey::kY},           {"z", FrameKey::kZ},
+                 {"f1", FrameKey::kF1},       {"f7", FrameKey::kF7},         {"f9", FrameKey::kF9}};
     for (const auto& k : kKeys) {
         if (word == k.word) {
-            FrameKeyDown(k.key, false, false, 0, 0);
+            FrameKeyDown(k.key, shift, control, 0, 0);
             return true;
         }
     }
@@ -276,6 +293,25 @@ bool RunCommandLine(Line& line, std::string& problem) {
     return true;
 }
 
+bool RunClose(Line&, std::string&) {
+    CloseFrame();
+    return true;
+}
+
+bool RunRecent(Line& line, std::string&) {
+    int32_t n = 0;
+    if (!line.Integer(n) || n < 1 || n > IDM_RECENT_8 - IDM_RECENT_1 + 1) return false;
+    RunCommand(IDM_RECENT_1 + n - 1);
+    return true;
+}
+
+bool RunDrop(Line& line, std::string&) {
+    const std::string path = line.Rest();
+    if (path.empty()) return false;
+    OpenGivenFile(path);
+    return true;
+}
+
 bool RunAnswer(Line& line, std::string&) {
     static const struct {
         const char* word;
@@ -311,7 +347,8 @@ const ScriptCommand kCommands[] = {
     {"menu", "ROW", "chooses ROW of the thing type menu", RunMenu},
     {"press", "ctrl|alt X Y", "key down with the mouse at X Y", RunPress},
     {"release", "ctrl|alt", "key up", RunRelease},
-    {"key", "enter|escape|delete|flip", "a key of the frame window", RunKey},
+    {"key", "[ctrl+][shift+]KEY", "a key of the frame window: enter, escape, delete, flip, n, o, s, y, z, f1, f7, f9",
+     RunKey},
     {"sector", "X1 Y1 X2 Y2 ...", "holds Ctrl, clicks every corner, Enter, releases", RunSector},
     {"insert", "X Y", "holds Alt and clicks the linedef at X Y", RunInsert},
     {"thing", "ROW X Y", "right click at X Y and choose ROW of the thing table", RunThing},
@@ -320,6 +357,9 @@ const ScriptCommand kCommands[] = {
     {"load", "PATH", "loads a map file", RunLoad},
     {"save", "PATH", "saves the map under PATH", RunSave},
     {"command", "NAME", "runs a command of the frame (new, open, save, saveas, build, play...)", RunCommandLine},
+    {"close", "", "the frame's close box (Alt+F4)", RunClose},
+    {"recent", "N", "chooses recent file N (1 is the newest) of the File menu", RunRecent},
+    {"drop", "PATH", "a file dropped on the window (.kdm opens, .wad offers its levels)", RunDrop},
     {"answer", "yes|no|cancel", "the answer to the next question the editor asks", RunAnswer},
     {"choose", "PATH|cancel", "what the next file dialog returns", RunChoose},
 };
@@ -327,7 +367,7 @@ const ScriptCommand kCommands[] = {
 bool RunLine(const std::string& name, Line& line, std::string& problem) {
     for (const ScriptCommand& command : kCommands) {
         if (name != command.name) continue;
-        // Load, save and choose take the rest of the line as their path.
+        // Load, save, drop and choose take the rest of the line as their path.
         return command.run(line, problem) && line.AtEnd();
     }
     problem = "unknown command '" + name + "'";

@@ -186,16 +186,18 @@ focus_main
 xdotool key alt+F4
 no_box "Keldra" || fail "exit asked without changes"
 expect_exit "Alt+F4 without changes"
-# keldra.cfg in code page 932 with CRLF, every setting in its order.
+# keldra.cfg in code page 932 with CRLF, every setting in its order (the
+# recent files and the window's placement follow).
 printf 'gamefile\t\t%s\r\nplayoption1\t\t1\r\nplayoption2\t\t0\r\nplayoption3\t\tundesignated\r\nplayoption4\t\t-skill 4 -fast\r\nbuildoption1\t\t0\r\nbuildoption2\t\t0\r\nbackupminutes\t\t3.000000\r\n' \
     "$(printf '%s' "$gamefile" | iconv -f UTF-8 -t CP932)" >"$work/expected.cfg"
-cmp -s "$run/keldra.cfg" "$work/expected.cfg" || fail "keldra.cfg after exit: $(cat -A "$run/keldra.cfg")"
+head -n 8 "$run/keldra.cfg" | cmp -s - "$work/expected.cfg" || fail "keldra.cfg after exit: $(cat -A "$run/keldra.cfg")"
 
 # --- long work: the PVS pass shows its progress and Esc stops it ------------
 
 # The largest level, so that the pass is still running when Esc arrives.
 "$cli" import "$iwad" MAP12 -o "$run/level.kdm" >/dev/null 2>&1
-echo "an older PWAD" >"$run/level.wad"
+"$cli" build "$run/level.kdm" >/dev/null  # an older PWAD, built without the PVS
+older=$(sha256sum <"$run/level.wad")
 printf 'gamefile\t\tC:\\nowhere\\doom2.exe\r\nbuildoption1\t\t1\r\n' >"$run/keldra.cfg"
 start_editor "$run"
 menu f 2
@@ -208,7 +210,7 @@ first=$(status 0)
 focus_main
 xdotool key Escape
 answer "Keldra" Return "the stopped build's message"
-[ "$(cat "$run/level.wad")" = "an older PWAD" ] || fail "the stopped build replaced level.wad"
+[ "$(sha256sum <"$run/level.wad")" = "$older" ] || fail "the stopped build replaced level.wad"
 echo "PVS stopped at '$first'"
 
 # A game that cannot be started is named in a warning.

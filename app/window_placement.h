@@ -1,0 +1,38 @@
+// Where the frame window stands between runs: its normal rectangle and
+// whether it was maximized, kept in keldra.cfg, and the rule that brings a
+// rectangle no screen shows back onto the primary screen.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Screen pixels; right and bottom lie just outside.
+struct ScreenRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    int32_t Width() const { return right - left; }
+    int32_t Height() const { return bottom - top; }
+    bool operator==(const ScreenRect&) const = default;
+};
+
+// "windowleft", "windowtop", "windowwidth", "windowheight" and
+// "windowmaximized" in keldra.cfg; a width or height of 0 means none kept.
+extern int32_t windowLeft;
+extern int32_t windowTop;
+extern int32_t windowWidth;
+extern int32_t windowHeight;
+extern int32_t windowMaximized;
+
+// The smallest frame kept; a smaller one is taken as no placement.
+constexpr int32_t kMinWindowWidth = 200;
+constexpr int32_t kMinWindowHeight = 150;
+
+// The kept rectangle, or false when there is none worth using.
+bool KeptWindowRect(ScreenRect& rect);
+void KeepWindowPlacement(const ScreenRect& normal, bool maximized);
+
+// Where a window with the kept rectangle goes. It stays where it was when a
+// screen's work area shows a piece of its top edge (where the title bar is)
+// wide enough to grab; otherwise it moves onto the primary work area,
+// shrunk to fit it when larger and shifted no further than needed.
+ScreenRect PlaceOnScreen(const ScreenRect& kept, const std::vector<ScreenRect>& workAreas,
+                         const ScreenRect& primaryWorkArea);

@@ -1,0 +1,69 @@
+// The frame window's placement: kept in keldra.cfg, and brought back onto
+// a screen when no screen shows its title bar.
+#include "app/window_placement.h"
+
+#include "app/config.h"
+#include "tests/test_support.h"
+
+namespace {
+
+class WindowPlacementTest : public EditorTest {};
+
+TEST(WindowPlacementRule, AWindowNoScreenShowsMovesOntoThePrimary) {
+    const ScreenRect primary = {0, 0, 1920, 1040};  // the task bar below
+    const ScreenRect right = {1920, 0, 3200, 1024};
+    const std::vector<ScreenRect> both = {primary, right};
+    const struct {
+        const char* what;
+        ScreenRect kept;
+        std::vector<ScreenRect> areas;
+        ScreenRect placed;
+    } cases[] = {
+        {"inside the primary stays", {100, 80, 900, 680}, both, {100, 80, 900, 680}},
+        {"on the second screen stays", {2000, 100, 2800, 700}, both, {2000, 100, 2800, 700}},
+        {"across both screens stays", {1500, 100, 2300, 700}, both, {1500, 100, 2300, 700}},
+        {"partly off the left with a title bar to grab stays", {-700, 50, 100, 650}, both, {-700, 50, 100, 650}},
+        {"the second screen gone: pulled back, size kept", {2000, 100, 2800, 700}, {primary}, {1120, 100, 1920, 700}},
+        {"too little of the title bar on screen", {-760, 50, 40, 650}, both, {0, 50, 800, 650}},
+        {"title bar above the screen", {100, -20, 900, 580}, both, {100, 0, 900, 600}},
+        {"title bar under the task bar", {100, 1030, 900, 1630}, both, {100, 440, 900, 1040}},
+        {"larger than the primary: shrunk to it", {5000, 5000, 9000, 8000}, {primary}, {0, 0, 1920, 1040}},
+        {"far below and left", {-30000, 20000, -29000, 20700}, both, {0, 340, 1000, 1040}},
+        {"a primary away from the origin", {0, 0, 640, 480}, {{1280, 0, 2560, 1024}}, {1280, 0, 1920, 480}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScreenRect& primaryArea = c.areas.size() == 1 ? c.areas[0] : primary;
+        const ScreenRect placed = PlaceOnScreen(c.kept, c.areas, primaryArea);
+        EXPECT_EQ(placed, c.placed) << placed.left << "," << placed.top << "," << placed.right << "," << placed.bottom;
+    }
+}
+
+TEST_F(WindowPlacementTest, KeptInTheConfigAndReadBack) {
+    ScreenRect rect;
+    EXPECT_FALSE(KeptWindowRect(rect)) << "nothing kept at first";
+    KeepWindowPlacement({-1200, 40, -200, 790}, true);
+    SaveConfig();
+    const std::string file = ReadFileBytes("keldra.cfg");
+    EXPECT_NE(file.find("windowleft\t\t-1200\nwindowtop\t\t40\nwindowwidth\t\t1000\nwindowheight\t\t750\n"
+                        "windowmaximized\t\t1\n"),
+              std::string::npos)
+        << file;
+
+    SetConfigDefaults(configRows, kNumConfigRows);
+    LoadConfig();
+    ASSERT_TRUE(KeptWindowRect(rect));
+    EXPECT_EQ(rect, (ScreenRect{-1200, 40, -200, 790}));
+    EXPECT_EQ(windowMaximized, 1);
+
+    // Sizes no window has, or far outside any desktop: no placement.
+    for (const char* bad : {"windowwidth\t\t199\nwindowheight\t\t600\n", "windowwidth\t\t800\nwindowheight\t\t-5\n",
+                            "windowleft\t\t99999999999\nwindowwidth\t\t800\nwindowheight\t\t600\n"}) {
+        SCOPED_TRACE(bad);
+        WriteFileBytes("keldra.cfg", bad);
+        LoadConfig();
+        EXPECT_FALSE(KeptWindowRect(rect));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+#!/bin/sh
+# End-to-end check of the conventions every Windows editor has, under Wine:
+# a map named on the command line opens at start, the menus show their keys,
+# Ctrl+S saves and Ctrl+Shift+S saves as, F7 builds, the recent files at the
+# bottom of the File menu reopen a map (and one that is gone is named and
+# leaves the list), and the window's size, position and maximized state
+# come back after a restart, pulled onto the screen when they lie off it; a
+# WAD named on the command line offers its levels.
+# Screenshots go to ARTIFACT_DIR/conventions-*.png.
+#
+#   tests/windows/conventions_test.sh BUILD_DIR ARTIFACT_DIR NATIVE_KELDRA_CLI
+set -eu
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "$1" && pwd)
+mkdir -p "$2"
+artifacts=$(cd "$2" && pwd)
+rm -f "$artifacts"/conventions-*.png
+cli="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
+iwad=/usr/share/games/doom/freedoom2.wad
+[ -f "$iwad" ] || { echo "skipped: no freedoom2.wad"; exit 0; }
+work=$(mktemp -d)
+. "$root/scripts/wine-env.sh"
+trap 'wine_stop; rm -rf "$work"' EXIT
+fail() {
+    import -window root "$artifacts/conventions-failure.png" 2>/dev/null || true
+    echo "FAIL: $*" >&2
+    exit 1
+}
+began=$(date +%s)
+wine_start "${KELDRA_WINE_DIR:-$work/wine}"
+. "$root/tests/windows/frame_session.sh"
+
+run="$work/editor"
+maps="$work/マップ 置き場"
+mkdir -p "$run" "$maps"
+cp "$build/keldra.exe" "$run/"
+ln -s "$iwad" "$run/doom2.wad"
+cp "$root/samples/two_rooms.kdm" "$maps/two_rooms.kdm"
+winmaps="$(winepath -w "$maps" 2>/dev/null | tr -d '\r')"
+cfg="$run/keldra.cfg"
+setting() { tr -d '\r' <"$cfg" | sed -n "s/^$1\t\t//p" | iconv -f CP932 -t UTF-8; }
+
+# The frame's rectangle on the screen: left top width height. Wine draws
+# the frame itself, so the X window is the whole frame.
+geometry() {
+    xwininfo -id "$main" 2>/dev/null | awk '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+expect_geometry() {
+    want=$1
+    wait_until '[ "$(geometry)" = "$want" ]' 10 || fail "the frame is at '$(geometry)', expected '$want' ($2)"
+}
+# The keyboard to the frame: a click on its title bar, wherever it stands.
+focus_frame() {
+    set -- $(geometry)
+    xdotool mousemove $(($1 + $3 / 2)) $(($2 + 10)) click 1
+    sleep 0.3
+}
+# Starts the editor in $run with the arguments given; waits for its frame.
+start_with() {
+    (cd "$run" && exec wine keldra.exe "$@" >editor.log 2>&1) &
+    editor=$!
+    main=$(wine_wait_window '^Keldra - \[' 60) || fail "no main window"
+    wait_until '[ -n "$(geometry)" ]' 10
+}
+finish() {
+    focus_frame
+    xdotool key alt+F4
+    expect_exit "$1"
+}
+
+# --- a map on the command line, a placement kept from the last run ----------
+
+printf 'windowleft\t\t40\r\nwindowtop\t\t30\r\nwindowwidth\t\t1000\r\nwindowheight\t\t760\r\n' >"$cfg"
+start_with "$winmaps\\two_rooms.kdm"
+expect_title "Keldra - [two_rooms.kdm - MAP01]" "the map named on the command line"
+expect_status 3 " Sectors: 2  Linedefs: 9  Vertices: 8  Things: 2" "the map named on the command line"
+expect_geometry "40 30 1000 760" "the kept placement"
+view_origin
+
+# The menus show their keys.
+focus_frame
+xdotool key alt+f
+sleep 0.5
+import -window root "$artifacts/conventions-file-menu.png"
+xdotool key Escape
+sleep 0.1
+xdotool key Escape
+focus_frame
+xdotool key alt+b
+sleep 0.5
+import -window root "$artifacts/conventions-build-menu.png"
+xdotool key Escape
+sleep 0.1
+xdotool key Escape
+sleep 0.3
+
+# Ctrl+S saves the map named on the command line, without a question.
+draw_sector -250 -250 -250 -150 -150 -150 -150 -250
+expect_title "Keldra - [two_rooms.kdm * - MAP01]" "a room drawn"
+xdotool key ctrl+s
+expect_title "Keldra - [two_rooms.kdm - MAP01]" "after Ctrl+S"
+expect_status 0 " 保存しました" "after Ctrl+S"
+"$cli" info "$maps/two_rooms.kdm" | grep -q "3 sectors" || fail "Ctrl+S wrote: $("$cli" info "$maps/two_rooms.kdm")"
+
+# Ctrl+S while a room is being drawn: the map is saved and the room goes on.
+xdotool keydown ctrl
+sleep 0.2
+click_map -250 150
+click_map -250 250
+xdotool key s
+expect_status 0 " 保存しました" "Ctrl+S in the middle of a room"
+click_map -150 250
+click_map -150 150
+xdotool key Return
+xdotool keyup ctrl
+expect_status 3 " Sectors: 4  Linedefs: 17  Vertices: 16  Things: 2" "the room finished after Ctrl+S"
+expect_title "Keldra - [two_rooms.kdm * - MAP01]" "the room finished after Ctrl+S"
+
+# F7 builds (saving first).
+xdotool key F7
+wait_until '[ -f "$maps/two_rooms.wad" ]' 30 || fail "F7 built no two_rooms.wad"
+expect_status 0 " ビルドしました" "after F7"
+
+# Ctrl+Shift+S saves as; the new name goes to the top of the recent files.
+xdotool key ctrl+shift+s
+file_dialog "Save As" "$winmaps\\copy.kdm"
+expect_title "Keldra - [copy.kdm - MAP01]" "after Ctrl+Shift+S"
+[ -f "$maps/copy.kdm" ] || fail "Ctrl+Shift+S wrote no copy.kdm"
+
+# The second recent file (&2) reopens the map saved first.
+draw_sector -250 -100 -250 0 -150 0 -150 -100
+focus_frame
+xdotool key alt+f
+sleep 0.5
+import -window root "$artifacts/conventions-recent-files.png"
+xdotool key 2
+answer "Keldra" n "the recent file with unsaved changes"
+expect_title "Keldra - [two_rooms.kdm - MAP01]" "reopened from the recent files"
+expect_status 3 " Sectors: 4  Linedefs: 17  Vertices: 16  Things: 2" "reopened from the recent files"
+
+# Maximized with a double-click on the title bar, then closed.
+set -- $(geometry)
+xdotool mousemove $(($1 + $3 / 2)) $(($2 + 10)) click --repeat 2 --delay 80 1
+wait_until '[ "$(geometry | cut -d" " -f3)" -gt 1000 ]' 10 || fail "the double-click did not maximize: $(geometry)"
+maximized=$(geometry)
+finish "the first run"
+[ "$(setting windowleft) $(setting windowtop) $(setting windowwidth) $(setting windowheight)" = "40 30 1000 760" ] ||
+    fail "keldra.cfg keeps the placement: $(tr -d '\r' <"$cfg" | grep ^window)"
+[ "$(setting windowmaximized)" = 1 ] || fail "keldra.cfg does not keep the maximized state"
+[ "$(setting recent1)" = "$winmaps\\two_rooms.kdm" ] || fail "recent1 is '$(setting recent1)'"
+[ "$(setting recent2)" = "$winmaps\\copy.kdm" ] || fail "recent2 is '$(setting recent2)'"
+[ "$(setting recent3)" = undesignated ] || fail "recent3 is '$(setting recent3)'"
+[ "$(tr -d '\r' <"$cfg" | head -1)" = "$(printf 'gamefile\t\tundesignated')" ] || fail "keldra.cfg begins: $(head -1 "$cfg")"
+
+# --- the restart: maximized again, restored to the kept rectangle -----------
+
+start_with
+expect_title "Keldra - [untitled.kdm - MAP01]" "a start without a file"
+expect_geometry "$maximized" "maximized again after the restart"
+import -window root "$artifacts/conventions-restarted.png"
+set -- $(geometry)
+xdotool mousemove $(($1 + $3 / 2)) $(($2 + 10)) click --repeat 2 --delay 80 1
+expect_geometry "40 30 1000 760" "restored after the restart"
+
+# A recent file that is gone is named, and leaves the list.
+rm "$maps/copy.kdm"
+focus_frame
+xdotool key alt+f
+sleep 0.5
+xdotool key 2
+box "Keldra" >/dev/null || fail "no message for the recent file that is gone"
+import -window root "$artifacts/conventions-gone.png"
+answer "Keldra" Return "the recent file that is gone"
+expect_title "Keldra - [untitled.kdm - MAP01]" "nothing opened for a file that is gone"
+finish "the second run"
+[ "$(setting recent2)" = undesignated ] || fail "the file that is gone stays as recent2: '$(setting recent2)'"
+[ "$(setting windowmaximized)" = 0 ] || fail "the restored frame is kept as maximized"
+
+# --- a placement no screen shows; a WAD named on the command line ----------
+
+# The WAD's levels are offered as File > WADからマップを読み込む offers them.
+"$cli" build "$maps/two_rooms.kdm" -o "$maps/levels.wad" >/dev/null
+sed -i 's/^windowleft\t\t.*/windowleft\t\t5000\r/' "$cfg"
+start_with "$winmaps\\levels.wad"
+set -- $(geometry)
+[ "$1" -ge 0 ] && [ $(($1 + $3)) -le 1280 ] && [ "$2" = 30 ] && [ "$3" = 1000 ] ||
+    fail "the frame kept off the screen stands at $*"
+echo "placed at $* for windowleft 5000"
+box "WADからマップを読み込む" >/dev/null || fail "no list of the maps of the WAD on the command line"
+send_key "WADからマップを読み込む" Return || fail "the list of maps stayed open"
+expect_title "Keldra - [untitled.kdm * - MAP01]" "the level of the WAD on the command line"
+expect_status 3 " Sectors: 4  Linedefs: 17  Vertices: 16  Things: 2" "the level of the WAD on the command line"
+focus_frame
+xdotool key alt+F4
+answer "Keldra" n "exit after the WAD's level"
+expect_exit "the third run"
+
+echo "Conventions under Wine: ok in $(($(date +%s) - began)) s (screenshots $artifacts/conventions-*.png)"
