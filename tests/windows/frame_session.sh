@@ -141,9 +141,16 @@ answer_warning() {
     answer Keldra Return "$1"
 }
 
-# Gives the frame the keyboard with a click on its title bar.
+# Gives the frame the keyboard with a click on its title bar, wherever the
+# frame stands (Wine draws the frame itself: its X window is the whole
+# frame); no click when it has it already (a click soon after another on
+# the title bar would make a double-click).
 focus_main() {
-    xdotool mousemove 400 12 click 1
+    [ "$(probe active)" != 1 ] || return 0
+    set -- $(xwininfo -id "$main" 2>/dev/null | awk '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF }
+        END { print x + (w / 2 < 400 ? int(w / 2) : 400), y + 12 }')
+    xdotool mousemove "${1:-400}" "${2:-12}" click 1
     wait_until '[ "$(probe active)" = 1 ]' 5 || fail "the frame did not take the keyboard"
 }
 menu_open() { [ "$(probe menu)" = 1 ]; }
