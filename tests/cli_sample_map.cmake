@@ -23,12 +23,25 @@ foreach(map ${maps})
         message(FATAL_ERROR "${name} changed on resaving")
     endif()
 endforeach()
-# A file that is not a map is refused with a failure status.
-file(WRITE ${WORK}/broken.kdm "KDM nonsense")
-execute_process(COMMAND ${CLI} info ${WORK}/broken.kdm RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(rc EQUAL 0 OR NOT err MATCHES "LoadMapFile")
-    message(FATAL_ERROR "a broken map was not refused (${rc}): ${err}")
+# The sample map's text form, whole.
+execute_process(COMMAND ${CLI} dump ${SAMPLES}/two_rooms.kdm RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(READ ${SAMPLES}/../tests/data/two_rooms.dump expected)
+if(NOT rc EQUAL 0 OR err OR NOT out STREQUAL expected)
+    message(FATAL_ERROR "dump two_rooms.kdm (${rc}): ${err}\n${out}")
 endif()
+# A file that is not a map, or cut short, is refused with a failure status
+# and a message naming it; dump prints nothing of it.
+file(WRITE ${WORK}/broken.kdm "KDM nonsense")
+execute_process(COMMAND python3 -c "import sys; open(sys.argv[1], 'wb').write(open(sys.argv[2], 'rb').read()[:200])"
+                ${WORK}/cut.kdm ${SAMPLES}/two_rooms.kdm)
+foreach(command info dump)
+    foreach(damaged broken cut)
+        execute_process(COMMAND ${CLI} ${command} ${WORK}/${damaged}.kdm RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+        if(rc EQUAL 0 OR out OR NOT err MATCHES "${damaged}.kdm: LoadMapFile")
+            message(FATAL_ERROR "${command} of ${damaged}.kdm was not refused (${rc}): ${out} ${err}")
+        endif()
+    endforeach()
+endforeach()
 
 # The sample map script draws its map through the editing operations.
 execute_process(COMMAND ${CLI} script ${SAMPLES}/hall.kms WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc ERROR_VARIABLE err)
@@ -68,7 +81,8 @@ endif()
 
 # Help goes to stdout with success; a failure names the file it concerns.
 execute_process(COMMAND ${CLI} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out)
-if(NOT rc EQUAL 0 OR NOT out MATCHES "usage: keldra-cli info" OR NOT out MATCHES "sector X1 Y1 X2 Y2")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "usage: keldra-cli info" OR NOT out MATCHES "sector X1 Y1 X2 Y2"
+   OR NOT out MATCHES "keldra-cli dump MAP.kdm" OR NOT out MATCHES "sidedef LINEDEF right")
     message(FATAL_ERROR "--help failed (${rc}): ${out}")
 endif()
 execute_process(COMMAND ${CLI} --version RESULT_VARIABLE rc OUTPUT_VARIABLE out)
@@ -79,7 +93,7 @@ execute_process(COMMAND ${CLI} frobnicate RESULT_VARIABLE rc OUTPUT_VARIABLE out
 if(NOT rc EQUAL 2 OR out OR NOT err MATCHES "usage:")
     message(FATAL_ERROR "a wrong command was not refused with the usage (${rc}): ${out} ${err}")
 endif()
-foreach(command info build)
+foreach(command info dump build)
     execute_process(COMMAND ${CLI} ${command} ${WORK}/missing.kdm RESULT_VARIABLE rc ERROR_VARIABLE err)
     if(rc EQUAL 0 OR NOT err MATCHES "missing.kdm: LoadMapFile")
         message(FATAL_ERROR "${command} of a missing map did not name it (${rc}): ${err}")

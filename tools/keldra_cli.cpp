@@ -1,5 +1,5 @@
 // keldra-cli: works on map files and WADs without the editor's window: map
-// information, resaving, map scripts, builds with their checks, imports of
+// information, its text form, resaving, map scripts, builds with their checks, imports of
 // the game's levels and the game's art. `keldra-cli --help` lists the commands.
 #include <atomic>
 #include <chrono>
@@ -29,6 +29,7 @@
 #include "resources/catalogue.h"
 #include "resources/game_tables.h"
 #include "resources/images.h"
+#include "tools/map_dump.h"
 #include "tools/map_script.h"
 
 #ifdef _WIN32
@@ -39,6 +40,7 @@ namespace {
 
 const char* const kUsage =
     "usage: keldra-cli info MAP.kdm\n"
+    "       keldra-cli dump MAP.kdm\n"
     "       keldra-cli resave IN.kdm OUT.kdm\n"
     "       keldra-cli script FILE|-\n"
     "       keldra-cli build MAP.kdm [-o OUT.wad] [--debug] [--reference]\n"
@@ -56,6 +58,7 @@ int Usage() {
 
 int Help() {
     std::fputs(kUsage, stdout);
+    std::printf("\nWhat dump prints, one record a line in the map file's order:\n%s", MapDumpUsage().c_str());
     std::printf("\nCommands of a map script (one a line; positions in map units):\n%s", MapScriptUsage().c_str());
     return 0;
 }
@@ -79,6 +82,13 @@ int Info(const std::string& path) {
         std::printf("%s: totals at skill %s: kills %d, items %d, secrets %d\n", path.c_str(), name, totals.kills,
                     totals.items, totals.secrets);
     }
+    return 0;
+}
+
+int Dump(const std::string& path) {
+    WorkingOn(path);
+    if (!LoadMapFile(path)) return 1;
+    std::fputs(DumpMap().c_str(), stdout);
     return 0;
 }
 
@@ -353,6 +363,7 @@ int Run(const std::vector<std::string>& args) {
     if (args.size() == 2 && (args[1] == "help" || args[1] == "--help" || args[1] == "-h")) return Help();
     if (args.size() == 2 && args[1] == "--version") return Version();
     if (args.size() == 3 && args[1] == "info") return Info(args[2]);
+    if (args.size() == 3 && args[1] == "dump") return Dump(args[2]);
     if (args.size() == 4 && args[1] == "resave") return Resave(args[2], args[3]);
     if (args.size() == 3 && args[1] == "script") return Script(args[2]);
     if (args.size() >= 3 && args[1] == "build") return Build(args);

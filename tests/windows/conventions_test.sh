@@ -6,35 +6,13 @@
 # leaves the list), and the window's size, position and maximized state
 # come back after a restart, pulled onto the screen when they lie off it; a
 # WAD named on the command line offers its levels.
-# Screenshots go to ARTIFACT_DIR/conventions-*.png.
+# Screenshots go to ARTIFACT_DIR/conventions/.
 #
 #   tests/windows/conventions_test.sh BUILD_DIR ARTIFACT_DIR NATIVE_KELDRA_CLI
-set -eu
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "$1" && pwd)
-mkdir -p "$2"
-artifacts=$(cd "$2" && pwd)
-rm -f "$artifacts"/conventions-*.png
-cli="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
-iwad=/usr/share/games/doom/freedoom2.wad
-[ -f "$iwad" ] || { echo "skipped: no freedoom2.wad"; exit 0; }
-work=$(mktemp -d)
-. "$root/scripts/wine-env.sh"
-trap 'wine_stop; rm -rf "$work"' EXIT
-fail() {
-    import -window root "$artifacts/conventions-failure.png" 2>/dev/null || true
-    echo "FAIL: $*" >&2
-    exit 1
-}
-began=$(date +%s)
-wine_start "${KELDRA_WINE_DIR:-$work/wine}"
-. "$root/tests/windows/frame_session.sh"
+. "$(dirname "$0")/harness.sh"
 
-run="$work/editor"
 maps="$work/マップ 置き場"
-mkdir -p "$run" "$maps"
-cp "$build/keldra.exe" "$run/"
-ln -s "$iwad" "$run/doom2.wad"
+mkdir -p "$maps"
 cp "$root/samples/two_rooms.kdm" "$maps/two_rooms.kdm"
 winmaps="$(winepath -w "$maps" 2>/dev/null | tr -d '\r')"
 cfg="$run/keldra.cfg"
@@ -53,9 +31,12 @@ expect_geometry() {
 }
 # The keyboard to the frame: a click on its title bar, wherever it stands.
 focus_frame() {
+    # No click when it has it already: a click soon after the double-click
+    # on the title bar would make another.
+    [ "$(probe active)" != 1 ] || return 0
     set -- $(geometry)
     xdotool mousemove $(($1 + $3 / 2)) $(($2 + 10)) click 1
-    sleep 0.3
+    wait_until '[ "$(probe active)" = 1 ]' 5 || fail "the frame did not take the keyboard"
 }
 # Starts the editor in $run with the arguments given; waits for its frame.
 start_with() {
@@ -82,19 +63,18 @@ view_origin
 # The menus show their keys.
 focus_frame
 xdotool key alt+f
-sleep 0.5
-import -window root "$artifacts/conventions-file-menu.png"
-xdotool key Escape
-sleep 0.1
-xdotool key Escape
+wait_until menu_open || fail "alt+f opened no menu"
+sleep 0.3  # for the screenshot only: the menu drawn
+import -window root "$artifacts/file-menu.png"
+xdotool key Escape Escape
+wait_until '! menu_open' || fail "the File menu stayed open"
 focus_frame
 xdotool key alt+b
-sleep 0.5
-import -window root "$artifacts/conventions-build-menu.png"
-xdotool key Escape
-sleep 0.1
-xdotool key Escape
-sleep 0.3
+wait_until menu_open || fail "alt+b opened no menu"
+sleep 0.3  # for the screenshot only: the menu drawn
+import -window root "$artifacts/build-menu.png"
+xdotool key Escape Escape
+wait_until '! menu_open' || fail "the Build menu stayed open"
 
 # Ctrl+S saves the map named on the command line, without a question.
 draw_sector -250 -250 -250 -150 -150 -150 -150 -250
@@ -133,8 +113,9 @@ expect_title "Keldra - [copy.kdm - MAP01]" "after Ctrl+Shift+S"
 draw_sector -250 -100 -250 0 -150 0 -150 -100
 focus_frame
 xdotool key alt+f
-sleep 0.5
-import -window root "$artifacts/conventions-recent-files.png"
+wait_until menu_open || fail "alt+f opened no menu"
+sleep 0.3  # for the screenshot only: the menu drawn
+import -window root "$artifacts/recent-files.png"
 xdotool key 2
 answer "Keldra" n "the recent file with unsaved changes"
 expect_title "Keldra - [two_rooms.kdm - MAP01]" "reopened from the recent files"
@@ -159,7 +140,7 @@ finish "the first run"
 start_with
 expect_title "Keldra - [untitled.kdm - MAP01]" "a start without a file"
 expect_geometry "$maximized" "maximized again after the restart"
-import -window root "$artifacts/conventions-restarted.png"
+import -window root "$artifacts/restarted.png"
 set -- $(geometry)
 xdotool mousemove $(($1 + $3 / 2)) $(($2 + 10)) click --repeat 2 --delay 80 1
 expect_geometry "40 30 1000 760" "restored after the restart"
@@ -168,10 +149,10 @@ expect_geometry "40 30 1000 760" "restored after the restart"
 rm "$maps/copy.kdm"
 focus_frame
 xdotool key alt+f
-sleep 0.5
+wait_until menu_open || fail "alt+f opened no menu"
 xdotool key 2
 box "Keldra" >/dev/null || fail "no message for the recent file that is gone"
-import -window root "$artifacts/conventions-gone.png"
+import -window root "$artifacts/gone.png"
 answer "Keldra" Return "the recent file that is gone"
 expect_title "Keldra - [untitled.kdm - MAP01]" "nothing opened for a file that is gone"
 finish "the second run"
@@ -197,4 +178,4 @@ xdotool key alt+F4
 answer "Keldra" n "exit after the WAD's level"
 expect_exit "the third run"
 
-echo "Conventions under Wine: ok in $(($(date +%s) - began)) s (screenshots $artifacts/conventions-*.png)"
+echo "Conventions under Wine: ok in $(($(date +%s) - began)) s (screenshots in $artifacts)"

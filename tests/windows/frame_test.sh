@@ -5,41 +5,15 @@
 # the status bar (read from the running editor by probe.exe), the .kdm files
 # (keldra-cli info), the PWAD (keldra-cli check, then a demo in
 # chocolate-doom), the stand-in game's command line and folder, and
-# keldra.cfg after exit. Screenshots go to ARTIFACT_DIR/frame-*.png.
+# keldra.cfg after exit. Screenshots go to ARTIFACT_DIR/frame/.
 #
 #   tests/windows/frame_test.sh BUILD_DIR ARTIFACT_DIR NATIVE_KELDRA_CLI
-set -eu
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "$1" && pwd)
-mkdir -p "$2"
-artifacts=$(cd "$2" && pwd)
-rm -f "$artifacts"/frame-*.png
-cli="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
-iwad=/usr/share/games/doom/freedoom2.wad
-work=$(mktemp -d)
-. "$root/scripts/wine-env.sh"
-trap 'wine_stop; rm -rf "$work"' EXIT
-fail() {
-    import -window root "$artifacts/frame-failure.png" 2>/dev/null || true
-    echo "FAIL: $*" >&2
-    for w in $(xdotool search --name . 2>/dev/null); do
-        echo "  window $w '$(xdotool getwindowname "$w" 2>/dev/null)' $(xwininfo -id "$w" 2>/dev/null | grep -E 'Map State|Width|Height' | tr -s ' \n' ' ')" >&2
-    done
-    exit 1
-}
-began=$(date +%s)
-
-wine_start "${KELDRA_WINE_DIR:-$work/wine}"
-
-. "$root/tests/windows/frame_session.sh"
+. "$(dirname "$0")/harness.sh"
 
 # --- the folders -------------------------------------------------------------
 
-run="$work/editor"
-mkdir -p "$run" "$work/ゲーム フォルダ" "$work/マップ 置き場"
-cp "$build/keldra.exe" "$build/keldra.chm" "$run/"
+mkdir -p "$work/ゲーム フォルダ" "$work/マップ 置き場"
 cp "$build/fake-game.exe" "$work/ゲーム フォルダ/fake game.exe"
-ln -s "$iwad" "$run/doom2.wad"
 cp "$root/samples/two_rooms.kdm" "$run/two_rooms.kdm"
 cp "$root/samples/two_rooms.kdm" "$work/マップ 置き場/base.kdm"
 # Full paths: the file dialogs start in the folder used last, not here.
@@ -55,31 +29,28 @@ expect_status 0 " 選択オブジェクト: 無し" "fresh start"
 expect_status 1 " Center: X 0 Y 0" "fresh start"
 expect_status 2 " Scale: 1.000" "fresh start"
 expect_status 3 " Sectors: 0  Linedefs: 0  Vertices: 0  Things: 0" "fresh start"
-import -window root "$artifacts/frame-start.png"
+import -window root "$artifacts/start.png"
 
 # The axes button stays pressed while the axes are on.
 button 3006
 [ "$(wine "$build/probe.exe" pressed 3006 | tr -d '\r')" = 1 ] || fail "the axes button is not pressed after a click"
-import -window root -crop 480x50+0+40 "$artifacts/frame-axes-pressed.png"
+import -window root -crop 480x50+0+40 "$artifacts/axes-pressed.png"
 focus_main
 xdotool key alt+v
-sleep 0.5
-import -window root "$artifacts/frame-view-menu.png"
-xdotool key Escape
-sleep 0.1
-xdotool key Escape
-sleep 0.3
+wait_until menu_open || fail "the View menu did not open"
+import -window root "$artifacts/view-menu.png"
+xdotool key Escape Escape
+wait_until '! menu_open' || fail "the View menu stayed open"
 button 3006
 [ "$(wine "$build/probe.exe" pressed 3006 | tr -d '\r')" = 0 ] || fail "the axes button stays pressed after a second click"
 
 # The grid button's menu, then the View menu's: the corners drawn snap to 64,
 # then to 32 map units.
 button 3000
-sleep 0.5
-import -window root "$artifacts/frame-grid-popup.png"
-for _ in 1 2 3 4 5; do xdotool key Down; done
-xdotool key Return
-sleep 0.3
+wait_until menu_open || fail "the grid button opened no menu"
+import -window root "$artifacts/grid-popup.png"
+xdotool key Down Down Down Down Down Return
+wait_until '! menu_open' || fail "the grid menu stayed open"
 draw_sector -130 -130 -130 -70 -70 -70 -70 -130
 expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 4  Things: 0" "a sector drawn with Ctrl and clicks"
 expect_title "Keldra - [untitled.kdm * - MAP01]" "after the first edit"
@@ -87,15 +58,12 @@ click_map -64 -64
 expect_status 0 " 選択オブジェクト: Vertex  X -64 Y-64" "a corner drawn with grid 64"
 focus_main
 xdotool key alt+v
-sleep 0.4
-for k in Right Down Down Down; do
-    xdotool key $k
-    sleep 0.1
-done
-sleep 0.3
-import -window root "$artifacts/frame-grid-menu.png"
+wait_until menu_open || fail "the View menu did not open"
+xdotool key Right Down Down Down
+sleep 0.3  # for the screenshot only: the submenu drawn
+import -window root "$artifacts/grid-menu.png"
 xdotool key Return
-sleep 0.3
+wait_until '! menu_open' || fail "the View menu's grid submenu stayed open"
 draw_sector 100 100 100 195 195 195 195 100
 click_map 96 96
 expect_status 0 " 選択オブジェクト: Vertex  X 96 Y96" "a corner drawn with grid 32"
@@ -104,7 +72,7 @@ expect_status 3 " Sectors: 2  Linedefs: 8  Vertices: 8  Things: 0" "two sectors"
 # The first save asks about the default name; No writes untitled.kdm.
 button 1004
 box "上書き保存" >/dev/null || fail "the first save did not ask about the default name"
-import -window root "$artifacts/frame-save-question.png"
+import -window root "$artifacts/save-question.png"
 answer "上書き保存" n "default name"
 expect_title "Keldra - [untitled.kdm - MAP01]" "after saving"
 expect_status 0 " 保存しました" "after saving"
@@ -136,7 +104,7 @@ button 4002
 answer "マップをプレイ" n "play without a game"
 menu b 2
 box "マップをプレイ" >/dev/null || fail "no question on the second play"
-import -window root "$artifacts/frame-play-question.png"
+import -window root "$artifacts/play-question.png"
 answer "マップをプレイ" y "play without a game"
 # Yes opens the game executable dialog; cancelled, it leaves nothing to start.
 box "ゲーム実行ファイルの指定" >/dev/null || fail "Yes opened no game executable dialog"
@@ -171,8 +139,8 @@ expect_status 3 " Sectors: 0  Linedefs: 0  Vertices: 0  Things: 0" "clear withou
 focus_main
 xdotool key F1
 if help=$(box "Keldra Help" 15); then
-    sleep 1
-    import -window root "$artifacts/frame-help.png"
+    sleep 0.5  # for the screenshot only: the page drawn
+    import -window root "$artifacts/help.png"
     send_key "Keldra Help" alt+F4
     wait_until '! xdotool search --name "^Keldra Help$" >/dev/null 2>&1' 10 || fail "the help window stayed open"
 else
@@ -237,7 +205,7 @@ file_dialog "Open" "$winrun\\level.kdm"
 expect_title "Keldra - [level.kdm - MAP12]" "the large map"
 button 4001
 wait_until 'status 0 | grep -q "^ PVS [0-9]*%"' 60 || fail "no PVS progress in the status bar: '$(status 0)'"
-import -window root "$artifacts/frame-pvs-progress.png"
+import -window root "$artifacts/pvs-progress.png"
 first=$(status 0)
 focus_main
 xdotool key Escape
@@ -250,10 +218,10 @@ menu f 2
 file_dialog "Open" "$winrun\\two_rooms.kdm"
 button 4002
 box "Keldra" 60 >/dev/null || fail "no warning for a game that cannot start"
-import -window root "$artifacts/frame-no-game.png"
+import -window root "$artifacts/no-game.png"
 answer "Keldra" Return "the game cannot start"
 focus_main
 xdotool key alt+F4
 expect_exit "the last run"
 
-echo "Frame under Wine: ok in $(($(date +%s) - began)) s (screenshots $artifacts/frame-*.png)"
+echo "Frame under Wine: ok in $(($(date +%s) - began)) s (screenshots in $artifacts)"

@@ -8,31 +8,8 @@
 # validator passes; a clean exit leaves no backup behind.
 #
 #   tests/windows/history_test.sh BUILD_DIR ARTIFACT_DIR KELDRA_CLI
-set -eu
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "$1" && pwd)
-mkdir -p "$2"
-artifacts=$(cd "$2" && pwd)
-rm -f "$artifacts"/history-*.png
-cli="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
-iwad=/usr/share/games/doom/freedoom2.wad
-[ -f "$iwad" ] || { echo "skipped: no freedoom2.wad"; exit 0; }
-work=$(mktemp -d)
-. "$root/scripts/wine-env.sh"
-trap 'wine_stop; rm -rf "$work"' EXIT
-fail() {
-    import -window root "$artifacts/history-failure.png" 2>/dev/null || true
-    echo "FAIL: $*" >&2
-    exit 1
-}
-began=$(date +%s)
-wine_start "${KELDRA_WINE_DIR:-$work/wine}"
-. "$root/tests/windows/frame_session.sh"
+. "$(dirname "$0")/harness.sh"
 
-run="$work/editor"
-mkdir -p "$run"
-cp "$build/keldra.exe" "$run/"
-ln -s "$iwad" "$run/doom2.wad"
 # A backup every three seconds.
 printf 'backupminutes\t\t0.05\r\n' >"$run/keldra.cfg"
 sectors() { "$cli" info "$run/untitled.kdm" | sed -n 's/.* \([0-9]*\) sectors.*/\1/p'; }
@@ -43,14 +20,13 @@ draw_sector 200 0 200 128 328 128 328 0
 expect_status 3 " Sectors: 2  Linedefs: 8  Vertices: 8  Things: 0" "two rooms"
 xdotool key ctrl+z
 expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 4  Things: 0" "after Ctrl+Z"
-menu f 5
-answer "上書き保存" n "the first save"
+save_map
 [ "$(sectors)" = 1 ] || fail "after Ctrl+Z the saved map has $(sectors) sectors"
 expect_title "Keldra - [untitled.kdm - MAP01]" "saved"
 xdotool key ctrl+y
 expect_status 3 " Sectors: 2  Linedefs: 8  Vertices: 8  Things: 0" "after Ctrl+Y"
 expect_title "Keldra - [untitled.kdm * - MAP01]" "redone after the save"
-menu f 5
+save_map
 [ "$(sectors)" = 2 ] || fail "after Ctrl+Y the saved map has $(sectors) sectors"
 # Undone to what was saved, the title has no mark; the Edit menu redoes.
 xdotool key ctrl+z
@@ -71,7 +47,7 @@ wineserver -w
 
 start_editor "$run"
 box "バックアップからの復元" >/dev/null || fail "no offer to restore the backup"
-import -window root "$artifacts/history-restore-question.png"
+import -window root "$artifacts/restore-question.png"
 answer "バックアップからの復元" y "restore"
 expect_title "Keldra - [untitled.kdm * - MAP01]" "restored"
 expect_status 3 " Sectors: 3  Linedefs: 12  Vertices: 12  Things: 0" "the restored map"
@@ -82,10 +58,10 @@ menu f 3
 answer "Keldra" n "unsaved changes before opening a WAD"
 file_dialog "WADファイルを開く" "$(winepath -w "$iwad" 2>/dev/null | tr -d '\r')"
 box "WADからマップを読み込む" >/dev/null || fail "no list of the WAD's maps"
-import -window root "$artifacts/history-wad-levels.png"
+import -window root "$artifacts/wad-levels.png"
 send_key "WADからマップを読み込む" Return || fail "the list of maps stayed open"
 expect_title "Keldra - [untitled.kdm * - MAP01]" "MAP01 opened"
-import -window root "$artifacts/history-map01.png"
+import -window root "$artifacts/map01.png"
 menu b 1
 answer "上書き保存" n "saving before the build"
 wait_until '[ -s "$run/untitled.wad" ]' 60 || fail "no PWAD built from MAP01"
@@ -101,4 +77,4 @@ expect_exit "exit"
 [ ! -e "$run/keldra.recovery" ] || fail "the recovery note stayed after a clean exit"
 for n in 1 2 3; do [ ! -e "$run/untitled.kdm.bak$n" ] || fail "backup $n stayed after a clean exit"; done
 [ -f "$run/untitled.kdm" ] || fail "the map file went"
-echo "Undo, backups and WAD levels under Wine: ok in $(($(date +%s) - began)) s (screenshots $artifacts/history-*.png)"
+echo "Undo, backups and WAD levels under Wine: ok in $(($(date +%s) - began)) s (screenshots in $artifacts)"

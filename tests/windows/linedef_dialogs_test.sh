@@ -6,34 +6,16 @@
 # refused and the dialog stays, OK writes everything into the saved map.
 # Opened from the tool bar and cancelled, it changes nothing; a one-sided
 # wall opened from the menu shows only the right side. The default
-# textures chosen in their dialog go to the next room drawn.
+# textures chosen in their dialog go to the next room drawn. The saved
+# .kdm's dump is compared with the expected ones in
+# tests/windows/expected/linedef_dialogs/, the textures picked from the
+# lists filled in. Screenshots go to ARTIFACT_DIR/linedef_dialogs/.
 #
 #   tests/windows/linedef_dialogs_test.sh BUILD_DIR ARTIFACT_DIR
-set -eu
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "$1" && pwd)
-mkdir -p "$2"
-artifacts=$(cd "$2" && pwd)
-rm -f "$artifacts"/wine-lineedit-*.png "$artifacts"/wine-deftex.png "$artifacts"/wine-linedef-failure.png
-work=$(mktemp -d)
-. "$root/scripts/wine-env.sh"
-trap 'wine_stop; rm -rf "$work"' EXIT
-fail() {
-    import -window root "$artifacts/wine-linedef-failure.png" 2>/dev/null || true
-    echo "FAIL: $*" >&2
-    exit 1
-}
-[ -f /usr/share/games/doom/freedoom2.wad ] || { echo "skipped: no freedoom2.wad"; exit 0; }
+. "$(dirname "$0")/harness.sh"
+start_view_editor
+expected=linedef_dialogs
 
-wine_start "${KELDRA_WINE_DIR:-$work/wine}"
-. "$root/tests/windows/map_view_session.sh"
-start_view_editor "$work"
-cp "$build/probe.exe" "$work/"
-
-probe() {
-    out=$(wine probe.exe "$@" 2>/dev/null) || return 1
-    printf '%s\n' "$out" | tr -d '\r'
-}
 # click_control TITLE ID: a click on a control of the dialog titled TITLE.
 click_control() {
     at=$(probe control "$1" "$2") || fail "no control $2 in \"$1\""
@@ -44,15 +26,25 @@ type_field() {
     click_control "$1" "$2"
     xdotool key End shift+Home
     xdotool type -- "$3"
-    sleep 0.3
+    typed_title=$1 typed_id=$2 typed_text=$3
+    wait_until '[ "$(probe text "$typed_title" "$typed_id")" = "$typed_text" ]' 5 ||
+        fail "typing '$3' into control $2 of \"$1\" gave '$(probe text "$1" "$2")'"
+}
+# select_at X Y KIND: a click at screen point (X, Y) selects an object of
+# KIND (Linedef, Sector...), the mouse then moves off it.
+select_at() {
+    click "$1" "$2"
+    xdotool mousemove $((cx + 300)) $((cy + 200))
+    selected_kind=$3
+    wait_until 'status 0 | grep -q "^ 選択オブジェクト: $selected_kind "' 5 || fail "no $3 selected at $1,$2: '$(status 0)'"
 }
 # The list's choice without the size: "NAME (WxH)" -> NAME.
 choice() { probe text "$1" "$2" | sed 's/ (.*//'; }
-# The dialog titled $1 after up to 20 seconds, its screenshot in $2.
+# The dialog titled $1 after up to 20 seconds, with the keyboard; its
+# screenshot in $2.
 wait_dialog() {
-    dialog=$(wine_wait_window "^$1\$" 20 || true)
-    [ -n "$dialog" ] || fail "\"$1\" did not open"
-    sleep 1
+    dialog=$(box "$1" 20) || fail "\"$1\" did not open"
+    keyboard_in "$1" || fail "\"$1\" did not take the keyboard"
     [ -z "${2:-}" ] || import -window "$dialog" "$artifacts/$2"
 }
 # The number of colours in a piece of preview ID of dialog TITLE at its left,
@@ -72,66 +64,17 @@ pictured() {
         [ "$colours" -gt 2 ] || fail "preview $control of \"$title\" is empty ($colours colours)"
     done
 }
-gone() {
-    for _ in $(seq 25); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-        sleep 0.2
-    done
-    fail "\"$1\" stayed open"
-}
-# The linedefs of a saved map, one a line:
-#   number flags special tag | x y upper middle lower sector | the left side
-linedefs() {
-    python3 - "$1" <<'EOF'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-at = 8
-def chunk(size):
-    global at
-    count = struct.unpack_from("<i", data, at + 4)[0]
-    at += 8
-    start = at
-    at += count * size
-    return count, start
-chunk(20)   # vertices
-chunk(40)   # sectors
-count, start = chunk(96)
-name = lambda b: b.rstrip(b"\0").decode("latin-1") or "?"
-def side(o):
-    x, y = struct.unpack_from("<ii", data, o)
-    u, l, m = data[o + 8:o + 16], data[o + 16:o + 24], data[o + 24:o + 32]
-    s = struct.unpack_from("<i", data, o + 32)[0]
-    return "%d %d %s %s %s %d" % (x, y, name(u), name(m), name(l), s)
-for i in range(count):
-    o = start + 96 * i
-    v1, v2, flags, special, tag = struct.unpack_from("<iiiii", data, o)
-    print(i, flags, special, tag, "|", side(o + 20), "|", side(o + 56))
-EOF
-}
-save_map() {
-    xdotool key alt+f
-    sleep 0.5
-    # The fifth item, Save.
-    xdotool key Down Down Down Down Return
-    # The first save asks whether to choose another name than the default: no.
-    question=$(wine_wait_window '^上書き保存$' 2 || true)
-    [ -z "$question" ] || xdotool key n
-    sleep 1.5
-    [ -f untitled.kdm ] || fail "the map was not saved"
-}
+# The sides' textures as the dump writes them: "upper=U middle=M lower=L".
+textures() { echo "upper=$1 middle=$2 lower=$3"; }
 
 # Rooms A and B; their shared wall is the only two-sided linedef.
 room $((cx - 150)) $((cy - 50)) $((cx - 50)) $((cy + 50))
 room $((cx - 50)) $((cy - 50)) $((cx + 50)) $((cy + 50))
 save_map
-linedefs untitled.kdm >before.txt
-wall=$(awk '$NF != -1 {print $1}' before.txt)
-[ "$(echo "$wall" | wc -w)" -eq 1 ] || fail "no single shared wall: $(cat before.txt)"
+expect_dump untitled.kdm "$expected/rooms.dump" "rooms A and B drawn"
 
 # The wall selected, Enter opens its dialog on the right side.
-click $((cx - 50)) "$cy"
-xdotool mousemove $((cx + 300)) $((cy + 200))
-sleep 0.5
+select_at $((cx - 50)) "$cy" Linedef
 xdotool key Return
 wait_dialog "Linedef Edit"
 xdotool keyup Return
@@ -150,7 +93,7 @@ for _ in $(seq 11); do xdotool key Down; done
 type_field "Linedef Edit" 4002 16
 type_field "Linedef Edit" 4003 -8
 xdotool key Tab s Tab Down Down Down Tab b
-sleep 0.5
+wait_until '[ "$(choice "Linedef Edit" 3004 | cut -c 1)" = B ]' 5 || fail "typing b chose $(choice "Linedef Edit" 3004)"
 right="$(choice "Linedef Edit" 3002) $(choice "Linedef Edit" 3003) $(choice "Linedef Edit" 3004)"
 case "$right" in S*" "*" "B*) ;; *) fail "right side textures chosen: $right" ;; esac
 # A tag that is not a number, then one beyond 16 bits: OK refused with a
@@ -159,18 +102,14 @@ case "$right" in S*" "*" "B*) ;; *) fail "right side textures chosen: $right" ;;
 for refused in abc 70000; do
     type_field "Linedef Edit" 4001 "$refused"
     xdotool key Return
-    box=$(wine_wait_window '^Keldra$' 10 || true)
-    [ -n "$box" ] || fail "no message for the tag $refused"
-    sleep 0.5
-    [ "$refused" = abc ] && import -window root "$artifacts/wine-lineedit-refused.png"
-    xdotool key --window "$box" Return 2>/dev/null || true
-    xdotool keyup Return
-    gone Keldra
+    box Keldra >/dev/null || fail "no message for the tag $refused"
+    [ "$refused" = abc ] && import -window root "$artifacts/refused.png"
+    answer Keldra Return "the tag $refused refused"
     xdotool search --onlyvisible --name '^Linedef Edit$' >/dev/null || fail "the dialog closed on the tag $refused"
     [ "$(probe text "Linedef Edit" 4001)" = "$refused" ] || fail "the refused tag became $(probe text "Linedef Edit" 4001)"
 done
 type_field "Linedef Edit" 4001 42
-import -window "$dialog" "$artifacts/wine-lineedit-right.png"
+import -window "$dialog" "$artifacts/right.png"
 pictured "Linedef Edit" 1001 1002 1003
 # The left side, with a y offset beyond 16 bits.
 at=$(probe tab "Linedef Edit" 5000 1)
@@ -179,7 +118,7 @@ click ${at% *} ${at#* }
 type_field "Linedef Edit" 4002 -24
 type_field "Linedef Edit" 4003 40000
 xdotool key Tab Down Down Tab g Tab w
-sleep 0.5
+wait_until '[ "$(choice "Linedef Edit" 3004 | cut -c 1)" = W ]' 5 || fail "typing w chose $(choice "Linedef Edit" 3004)"
 left="$(choice "Linedef Edit" 3002) $(choice "Linedef Edit" 3003) $(choice "Linedef Edit" 3004)"
 # Back on the right tab the typed values are still there.
 at=$(probe tab "Linedef Edit" 5000 0)
@@ -190,39 +129,26 @@ click ${at% *} ${at#* }
     fail "the right tab's textures changed after the left tab"
 # OK refuses the left side's offset and shows that side with it.
 click_control "Linedef Edit" 1
-box=$(wine_wait_window '^Keldra$' 10 || true)
-[ -n "$box" ] || fail "no message for the left y offset"
-xdotool key --window "$box" Return 2>/dev/null || true
-xdotool keyup Return
-gone Keldra
+answer Keldra Return "the left y offset refused"
 [ "$(probe text "Linedef Edit" 4002) $(probe text "Linedef Edit" 4003)" = "-24 40000" ] ||
     fail "after the refused offset the dialog shows $(probe text "Linedef Edit" 4002) $(probe text "Linedef Edit" 4003)"
 type_field "Linedef Edit" 4003 5
-import -window "$dialog" "$artifacts/wine-lineedit-left.png"
+import -window "$dialog" "$artifacts/left.png"
 pictured "Linedef Edit" 1001 1002 1003
 click_control "Linedef Edit" 1
 gone "Linedef Edit"
+# The shared wall: Impassable 1, Upper Unpegged 8 and Secret 32 added to
+# its flags, special 11, tag 42, the offsets and the textures chosen on
+# each side; its sectors and every other record as they were.
 save_map
-linedefs untitled.kdm >after.txt
-set -- $(awk -v n="$wall" '$1 == n' after.txt)
-# number flags special tag | x y upper middle lower sector | x y upper middle lower sector
-# Impassable 0x1, Upper Unpegged 0x8 and Secret 0x20 added to what the wall had.
-flags=$(($(awk -v n="$wall" '$1 == n {print $2}' before.txt) | 0x29))
-[ "$2 $3 $4" = "$flags 11 42" ] || fail "flags, special, tag saved: $2 $3 $4"
-[ "$6 $7 $8 $9 ${10}" = "16 -8 $right" ] || fail "right side saved: $6 $7 $8 $9 ${10}, chosen $right"
-[ "${13} ${14} ${15} ${16} ${17}" = "-24 5 $left" ] || fail "left side saved: ${13} ${14} ${15} ${16} ${17}, chosen $left"
-[ "${11} ${18}" = "$(awk -v n="$wall" '$1 == n {print $11, $18}' before.txt)" ] || fail "the wall's sectors changed"
-awk -v n="$wall" '$1 != n' before.txt >others-before.txt
-awk -v n="$wall" '$1 != n' after.txt >others-after.txt
-cmp -s others-before.txt others-after.txt || fail "other linedefs changed"
+expect_dump untitled.kdm "$expected/edited.dump" "the wall after OK" \
+    RIGHT="$(textures $right)" LEFT="$(textures $left)"
 
 # From the tool bar, changed everywhere and cancelled: the map stays as it is.
 cp untitled.kdm saved.kdm
 # Alt, which opened the menu to save, cleared the selection: the wall is
 # chosen again.
-click $((cx - 50)) "$cy"
-xdotool mousemove $((cx + 300)) $((cy + 200))
-sleep 0.5
+select_at $((cx - 50)) "$cy" Linedef
 at=$(probe button 2001) || fail "no edit button on the tool bar"
 click ${at% *} ${at#* }
 wait_dialog "Linedef Edit"
@@ -237,18 +163,15 @@ xdotool key Tab Up
 click_control "Linedef Edit" 2
 gone "Linedef Edit"
 save_map
-cmp -s saved.kdm untitled.kdm || fail "Cancel changed the map: $(linedefs untitled.kdm | awk -v n="$wall" '$1 == n')"
+cmp -s saved.kdm untitled.kdm || fail "Cancel changed the map: $(dump_map saved.kdm >saved.txt; dump_map untitled.kdm | diff saved.txt -)"
 
 # A one-sided wall from the Edit menu, reached with F10 (Alt would clear the
 # selection): the right side only; Escape closes.
-click $((cx - 150)) "$cy"
-xdotool mousemove $((cx + 300)) $((cy + 200))
+select_at $((cx - 150)) "$cy" Linedef
 xdotool key F10
-sleep 0.5
+wait_until menu_open || fail "F10 did not reach the menu bar"
 # Edit, then past Undo and Redo to the edit item.
-xdotool key Right Down
-sleep 0.5
-xdotool key Down Down Return
+xdotool key Right Down Down Down Return
 wait_dialog "Linedef Edit"
 xdotool keyup Return
 probe tab "Linedef Edit" 5000 0 >/dev/null || fail "a one-sided wall has no \"Right Sidedef\" tab"
@@ -257,25 +180,21 @@ xdotool key Escape
 gone "Linedef Edit"
 
 # Default textures from the Settings menu: upper and middle changed, OK.
-xdotool key alt+s
-sleep 0.5
-xdotool key Return
+menu s 1
 wait_dialog "Default Textures"
 [ "$(choice "Default Textures" 3001)" = GRAY1 ] || fail "default upper opens as $(choice "Default Textures" 3001)"
 xdotool key s Tab b
-sleep 0.5
+wait_until '[ "$(choice "Default Textures" 3002 | cut -c 1)" = B ]' 5 || fail "typing b chose $(choice "Default Textures" 3002)"
 upper=$(choice "Default Textures" 3001)
 middle=$(choice "Default Textures" 3002)
 case "$upper $middle" in S*" "B*) ;; *) fail "default textures chosen: $upper $middle" ;; esac
-import -window "$dialog" "$artifacts/wine-deftex.png"
+import -window "$dialog" "$artifacts/default-textures.png"
 pictured "Default Textures" 1001 1002 1003
 xdotool key Return
 gone "Default Textures"
 xdotool keyup Return
 # Reopened: the stored names selected; changed and cancelled they stay.
-xdotool key alt+s
-sleep 0.5
-xdotool key Return
+menu s 1
 wait_dialog "Default Textures"
 xdotool keyup Return
 [ "$(choice "Default Textures" 3001) $(choice "Default Textures" 3002) $(choice "Default Textures" 3003)" = \
@@ -286,18 +205,12 @@ gone "Default Textures"
 # Room C, apart: its walls get the new middle texture; A and B keep theirs.
 room $((cx + 150)) $((cy - 50)) $((cx + 250)) $((cy + 50))
 save_map
-linedefs untitled.kdm >third.txt
-new=$(awk '$11 == 2 && $9 == "'"$middle"'"' third.txt | wc -l)
-[ "$new" -eq 4 ] || fail "room C's walls: $(awk '$11 == 2' third.txt)"
-awk '$11 != 2' third.txt >old-third.txt
-linedefs saved.kdm >old-saved.txt
-cmp -s old-third.txt old-saved.txt || fail "the walls of rooms A and B changed"
-xdotool key alt+s
-sleep 0.5
-xdotool key Return
+expect_dump untitled.kdm "$expected/third-room.dump" "room C drawn with the default textures" \
+    RIGHT="$(textures $right)" LEFT="$(textures $left)" MIDDLE="$middle"
+menu s 1
 wait_dialog "Default Textures"
 xdotool keyup Return
 [ "$(choice "Default Textures" 3001)" = "$upper" ] || fail "the cancelled dialog changed the default upper texture"
 xdotool key Escape
 gone "Default Textures"
-echo "linedef dialogs: OK"
+echo "Linedef and default textures dialogs under Wine: ok in $(($(date +%s) - began)) s (screenshots in $artifacts)"

@@ -6,34 +6,13 @@
 # PVS pass asks whether to stop the build and exit, Yes ends the editor with
 # the earlier PWAD kept and No lets the build finish; a second editor in the
 # same folder takes number 2 (its own lock, note and backups), and each
-# editor's lock goes with it.
+# editor's lock goes with it. Screenshots go to ARTIFACT_DIR/losses/.
 #
 #   tests/windows/losses_test.sh BUILD_DIR ARTIFACT_DIR KELDRA_CLI
-set -eu
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "$1" && pwd)
-mkdir -p "$2"
-artifacts=$(cd "$2" && pwd)
-rm -f "$artifacts"/losses-*.png
-cli="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
-iwad=/usr/share/games/doom/freedoom2.wad
-[ -f "$iwad" ] || { echo "skipped: no freedoom2.wad"; exit 0; }
-work=$(mktemp -d)
-. "$root/scripts/wine-env.sh"
-trap 'wine_stop; rm -rf "$work"' EXIT
-fail() {
-    import -window root "$artifacts/losses-failure.png" 2>/dev/null || true
-    echo "FAIL: $*" >&2
-    exit 1
-}
-began=$(date +%s)
-wine_start "${KELDRA_WINE_DIR:-$work/wine}"
-. "$root/tests/windows/frame_session.sh"
+. "$(dirname "$0")/harness.sh"
 
-run="$work/editor"
-mkdir -p "$run"
-cp "$build/keldra.exe" "$run/"
 # A copy, so that a build written over it would show.
+rm "$run/doom2.wad"
 cp "$iwad" "$run/doom2.wad"
 winrun=$(winepath -w "$run" 2>/dev/null | tr -d '\r')
 # The largest level, so that the PVS pass is still running when the window closes.
@@ -54,7 +33,7 @@ file_dialog "Save As" "$winrun\\doom2.kdm"
 expect_title "Keldra - [doom2.kdm - MAP01]" "saved as doom2.kdm"
 menu b 1
 refusal=$(box "Keldra" 30) || fail "no refusal to build over doom2.wad"
-import -window root "$artifacts/losses-iwad-refused.png"
+import -window root "$artifacts/iwad-refused.png"
 # The box is the frame's: Wine marks it transient for the frame's window.
 owner=$(xprop -id "$refusal" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
 [ -n "$owner" ] && [ "$((owner))" = "$((main))" ] ||
@@ -70,7 +49,7 @@ chmod a-w "$run/doom2.kdm"
 draw_sector 200 0 200 128 328 128 328 0
 menu f 5
 box "Keldra" >/dev/null || fail "saving over a read-only file said nothing"
-import -window root "$artifacts/losses-read-only.png"
+import -window root "$artifacts/read-only.png"
 answer "Keldra" Return "the read-only map file"
 cmp -s "$run/doom2.kdm" "$work/doom2.kdm.saved" || fail "the save replaced the read-only doom2.kdm"
 expect_title "Keldra - [doom2.kdm * - MAP01]" "still modified after the refused save"
@@ -87,8 +66,8 @@ wait_until 'status 0 | grep -q "^ PVS [0-9]*%"' 60 || fail "no PVS progress in t
 focus_main
 xdotool key alt+F4
 question=$(box "Keldra") || fail "closing during the build asked nothing"
-import -window root "$artifacts/losses-close-question.png"
-sleep 0.3
+import -window root "$artifacts/close-question.png"
+keyboard_in Keldra || fail "the question did not take the keyboard"
 xdotool key y
 # The stopped build's message comes next, named alike; then the editor ends.
 wait_until '! xdotool search --onlyvisible --name "^Keldra\$" 2>/dev/null | grep -qx "$question"' 10 ||
@@ -131,4 +110,4 @@ focus_main
 xdotool key alt+F4
 expect_exit "the first editor"
 [ ! -e "$run/keldra.lock" ] || fail "keldra.lock stayed after the first editor ended"
-echo "Builds over an IWAD, a read-only map file, closing during a build and two editors under Wine: ok in $(($(date +%s) - began)) s (screenshots $artifacts/losses-*.png)"
+echo "Builds over an IWAD, a read-only map file, closing during a build and two editors under Wine: ok in $(($(date +%s) - began)) s (screenshots in $artifacts)"

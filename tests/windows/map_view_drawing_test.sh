@@ -7,46 +7,16 @@
 # refused while drawing and the polygon is dropped with Esc; a
 # corner vertex is white, and red once selected; the arrow
 # keys scroll, A fits the map into the view, and the BSP lines of the build
-# are shown in their grey.
+# are shown in their grey. The pixels are read from screenshots of the
+# screen. Screenshots go to ARTIFACT_DIR/map_view_drawing/.
 #
-#   tests/windows/map_view_drawing_test.sh BUILD_DIR ARTIFACT_DIR
-set -eu
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "$1" && pwd)
-mkdir -p "$2"
-artifacts=$(cd "$2" && pwd)
-work=$(mktemp -d)
-. "$root/scripts/wine-env.sh"
-trap 'wine_stop; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-[ -f /usr/share/games/doom/freedoom2.wad ] || { echo "skipped: no freedoom2.wad"; exit 0; }
-
-wine_start "${KELDRA_WINE_DIR:-$work/wine}"
-. "$root/tests/windows/map_view_session.sh"
-start_view_editor "$work"
-# Where the mouse rests while a screenshot is taken: nothing there to hover.
-away() { xdotool mousemove $((left + 5)) $((top + 5)); sleep 0.8; }
-
-
-# answer_warning FILE: waits for the editor's warning, takes a screenshot of
-# the screen and answers it. The release of Return goes through the keyboard
-# (xdotool sends it to the box's window only while it has the focus), so
-# Return is not left held down.
-answer_warning() {
-    box=$(wine_wait_window '^Keldra$' 20) || fail "no warning for $1"
-    sleep 0.5
-    import -window root "$artifacts/$1"
-    xdotool key --window "$box" Return 2>/dev/null || true
-    xdotool keyup Return
-    for _ in $(seq 25); do
-        xdotool search --onlyvisible --name '^Keldra$' >/dev/null 2>&1 || break
-        sleep 0.2
-    done
-}
+#   tests/windows/map_view_drawing_test.sh BUILD_DIR ARTIFACT_DIR [NATIVE_KELDRA_CLI]
+. "$(dirname "$0")/harness.sh"
+start_view_editor
 
 # A room drawn counter-clockwise in the void would be a hole in nothing: refused.
 polygon $((cx + 260)) $((cy - 120)) $((cx + 260)) $((cy - 60)) $((cx + 320)) $((cy - 60)) $((cx + 320)) $((cy - 120))
-answer_warning wine-drawing-void-in-void.png
+answer_warning void-in-void.png
 xdotool key Escape
 # The outer room, clockwise.
 polygon $((cx - 200)) $((cy - 150)) $((cx + 200)) $((cy - 150)) $((cx + 200)) $((cy + 150)) $((cx - 200)) $((cy + 150))
@@ -55,19 +25,21 @@ polygon $((cx - 150)) $((cy - 100)) $((cx - 150)) $((cy - 20)) $((cx - 70)) $((c
 # And a room inside the room, clockwise, one corner at (cx, cy).
 polygon "$cx" "$cy" $((cx + 80)) "$cy" $((cx + 80)) $((cy + 80)) "$cx" $((cy + 80))
 away
-shot wine-drawing-rooms.png
-# The outer room's corners are the white extremes of the view: they fix
-# where the view lies on the screen to the pixel.
-set -- $(convert "$artifacts/wine-drawing-rooms.png" -depth 8 txt:- |
+expect_status 3 " Sectors: 2  Linedefs: 12  Vertices: 12  Things: 0" "the rooms and the pillar drawn"
+shot_until rooms.png '[ "$(pixel rooms.png "$cx" "$cy")" = "255,255,255" ]'
+# The outer room's top-left corner is the white extreme of the view, where
+# it was clicked (a whole map coordinate lies between two pixels: the
+# vertex's 5-pixel square may fall on either side).
+set -- $(view_pixels rooms.png |
     awk -F'[,: ]+' '/#FFFFFF/ { if (n == 0 || $1 < x0) x0 = $1; if (n == 0 || $2 < y0) y0 = $2; n++ }
-                     END { print x0, y0, n }')
-[ "${3:-0}" -gt 0 ] || fail "nothing white in the view after drawing the rooms"
-left=$((cx - 200 - $1 - 2))
-top=$((cy - 150 - $2 - 2))
-[ "$(pixel wine-drawing-rooms.png "$cx" "$cy")" = "255,255,255" ] ||
-    fail "the vertex at the middle is $(pixel wine-drawing-rooms.png "$cx" "$cy")"
-near wine-drawing-rooms.png $((cx - 200)) "$cy" 255,255,255 || fail "the outer room's left wall is not drawn"
-near wine-drawing-rooms.png $((cx - 110)) $((cy - 20)) 255,255,255 || fail "the pillar is not drawn"
+                     END { print x0 + 0, y0 + 0, n + 0 }')
+[ "$3" -gt 0 ] || fail "nothing white in the view after drawing the rooms"
+within_one "$1" $((cx - 202)) && within_one "$2" $((cy - 152)) ||
+    fail "the outer room's corner is at $1,$2 on the screen, clicked at $((cx - 200)),$((cy - 150))"
+[ "$(pixel rooms.png "$cx" "$cy")" = "255,255,255" ] ||
+    fail "the vertex at the middle is $(pixel rooms.png "$cx" "$cy")"
+near rooms.png $((cx - 200)) "$cy" 255,255,255 || fail "the outer room's left wall is not drawn"
+near rooms.png $((cx - 110)) $((cy - 20)) 255,255,255 || fail "the pillar is not drawn"
 
 # An edge from outside across the outer room's right wall is refused with a
 # warning; Esc then drops the polygon being drawn.
@@ -78,41 +50,36 @@ sleep 0.3
 click $((cx + 260)) $((cy - 100))
 click $((cx + 260)) $((cy - 40))
 xdotool mousemove $((cx + 140)) $((cy - 40)) click 1
-answer_warning wine-drawing-crossing.png
+answer_warning crossing.png
 xdotool keyup ctrl
-sleep 0.3
 # The keys reach the frame again after the box, without a click first.
-[ "$(wine "$build/probe.exe" status | tr -d '\r' | head -n 1)" = " セクター描画モード" ] ||
-    fail "not drawing after the refused edge: $(wine "$build/probe.exe" status | tr -d '\r' | head -n 1)"
+[ "$(status 0)" = " セクター描画モード" ] || fail "not drawing after the refused edge: $(status 0)"
 xdotool key Escape
-sleep 0.5
-[ "$(wine "$build/probe.exe" status | tr -d '\r' | head -n 1)" = " 選択オブジェクト: 無し" ] ||
-    fail "Esc after the warning did not end the drawing: $(wine "$build/probe.exe" status | tr -d '\r' | head -n 1)"
+expect_status 0 " 選択オブジェクト: 無し" "Esc after the warning ends the drawing"
 
 # The corner at (cx, cy), clicked, is selected and red.
 click "$cx" "$cy"
 away
-shot wine-drawing-vertex-selected.png
-[ "$(pixel wine-drawing-vertex-selected.png "$cx" "$cy")" = "255,0,0" ] ||
-    fail "the selected vertex is $(pixel wine-drawing-vertex-selected.png "$cx" "$cy")"
+expect_status 0 " 選択オブジェクト: Vertex  X 0 Y0" "the middle corner clicked"
+shot_until vertex-selected.png '[ "$(pixel vertex-selected.png "$cx" "$cy")" = "255,0,0" ]'
+[ "$(pixel vertex-selected.png "$cx" "$cy")" = "255,0,0" ] ||
+    fail "the selected vertex is $(pixel vertex-selected.png "$cx" "$cy")"
 xdotool key Escape
 
 # Build (the map is saved first; its default name is kept) and read back.
 xdotool key alt+b
-sleep 0.5
+wait_until menu_open || fail "alt+b opened no menu"
 xdotool key Return
-sleep 2
-xdotool key n
-sleep 3
+answer 上書き保存 n "saving before the build"
+wait_until '[ -s untitled.wad ]' 60 || fail "no PWAD was built"
+expect_status 0 " ビルドしました" "after the build"
 # The keys reach the frame after the question, without a click first: the
 # right arrow scrolls by 10 pixels and back.
 xdotool key Right
-sleep 0.5
-wine "$build/probe.exe" status | tr -d '\r' | grep -q "Center: X 10 Y 0" ||
-    fail "the arrow key after the build's question: $(wine "$build/probe.exe" status | tr -d '\r' | tr '\n' '|')"
+expect_status 1 " Center: X 10 Y 0" "the arrow key after the build's question"
 xdotool key Left
-sleep 0.3
-wine "$build/keldra-cli.exe" info untitled.kdm >info.txt 2>&1 || fail "keldra-cli info: $(cat info.txt)"
+expect_status 1 " Center: X 0 Y 0" "the arrow key back"
+info_map untitled.kdm >info.txt
 grep -q "12 vertices, 12 linedefs, 2 sectors, 0 things" info.txt ||
     fail "the refused polygons left something behind: $(cat info.txt)"
 [ -s untitled.wad ] || fail "no PWAD was built"
@@ -134,26 +101,27 @@ EOF
 # The build's BSP lines (View > BSP lines): the partitions that run through
 # the outer room's open floor are drawn grey.
 xdotool key alt+v
-sleep 0.5
+wait_until menu_open || fail "alt+v opened no menu"
 xdotool key Down Down Return
-sleep 0.5
+wait_until '! menu_open' || fail "the View menu stayed open"
 away
-shot wine-drawing-bsp-lines.png
-grey=$(convert "$artifacts/wine-drawing-bsp-lines.png" -depth 8 txt:- | grep -c '#A0A0A0' || true)
+shot_until bsp-lines.png '[ "$(count_colour bsp-lines.png A0A0A0)" -gt 20 ]'
+grey=$(count_colour bsp-lines.png A0A0A0)
 [ "$grey" -gt 20 ] || fail "no BSP lines are drawn ($grey grey pixels)"
 
 # Three presses of the right arrow scroll the view 30 pixels: the map moves left.
 xdotool key Right Right Right
 away
-shot wine-drawing-scrolled.png
-[ "$(pixel wine-drawing-scrolled.png $((cx - 30)) "$cy")" = "255,255,255" ] ||
-    fail "after scrolling, the middle vertex is not 30 pixels left: $(pixel wine-drawing-scrolled.png $((cx - 30)) "$cy")"
+expect_status 1 " Center: X 30 Y 0" "three presses of the right arrow"
+shot_until scrolled.png '[ "$(pixel scrolled.png $((cx - 30)) "$cy")" = "255,255,255" ]'
+[ "$(pixel scrolled.png $((cx - 30)) "$cy")" = "255,255,255" ] ||
+    fail "after scrolling, the middle vertex is not 30 pixels left: $(pixel scrolled.png $((cx - 30)) "$cy")"
 
 # A fits the map: the outer room's corners are where the fit puts them, a
 # tenth inside the view's shorter fit.
 xdotool key a
 away
-shot wine-drawing-fit.png
+wait_until '[ "$(status 2)" != " Scale: 1.000" ]' 5 || fail "A did not fit the map: '$(status 2)'"
 set -- $(awk -v w="$width" -v h="$height" 'BEGIN {
     s = (w / h < 400 / 300 ? w / 400 : h / 300) * 0.9
     printf "%d %d\n", 200 * s + 0.5, 150 * s + 0.5 }')
@@ -161,9 +129,11 @@ set -- $(awk -v w="$width" -v h="$height" 'BEGIN {
 # (width / 2, height / 2) in its own pixels.
 ox=$((left + width / 2))
 oy=$((top + height / 2))
-near wine-drawing-fit.png $((ox - $1)) $((oy - $2)) 255,255,255 ||
+fit_x=$1 fit_y=$2
+shot_until fit.png 'near fit.png $((ox - fit_x)) $((oy - fit_y)) 255,255,255'
+near fit.png $((ox - $1)) $((oy - $2)) 255,255,255 ||
     fail "after A the top-left corner is not at -$1,-$2 from the middle"
-near wine-drawing-fit.png $((ox + $1)) $((oy + $2)) 255,255,255 ||
+near fit.png $((ox + $1)) $((oy + $2)) 255,255,255 ||
     fail "after A the bottom-right corner is not at $1,$2 from the middle"
 
-echo "Map view drawing under Wine: ok (screenshots in $artifacts)"
+echo "Map view drawing under Wine: ok in $(($(date +%s) - began)) s (screenshots in $artifacts)"

@@ -5,36 +5,17 @@
 # -warp; the build switches seen in debug.txt; the play options in the
 # game's arguments through the Play button; the game executable chosen with
 # the file dialog; Cancel keeping everything; keldra.cfg after exit.
-# Screenshots go to ARTIFACT_DIR/option-dialogs-*.png.
+# Screenshots go to ARTIFACT_DIR/option_dialogs/.
 #
 #   tests/windows/option_dialogs_test.sh BUILD_DIR ARTIFACT_DIR NATIVE_KELDRA_CLI
-set -eu
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "$1" && pwd)
-mkdir -p "$2"
-artifacts=$(cd "$2" && pwd)
-rm -f "$artifacts"/option-dialogs-*.png
-cli="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
-iwad=/usr/share/games/doom/freedoom2.wad
-[ -f "$iwad" ] || { echo "skipped: no freedoom2.wad"; exit 0; }
-work=$(mktemp -d)
-. "$root/scripts/wine-env.sh"
-trap 'wine_stop; rm -rf "$work"' EXIT
-fail() {
-    import -window root "$artifacts/option-dialogs-failure.png" 2>/dev/null || true
-    echo "FAIL: $*" >&2
-    exit 1
-}
-began=$(date +%s)
-
-wine_start "${KELDRA_WINE_DIR:-$work/wine}"
-. "$root/tests/windows/frame_session.sh"
+. "$(dirname "$0")/harness.sh"
 
 # The dialog named $1, with its screenshot when $2 names one.
 dialog() {
     id=$(box "$1") || fail "no dialog '$1'"
-    sleep 0.5
-    [ -z "${2:-}" ] || import -window "$id" "$artifacts/option-dialogs-$2.png"
+    dialog_name=$1
+    wait_until 'probe text "$dialog_name" 0 >/dev/null' 5 || fail "'$1' does not answer"
+    [ -z "${2:-}" ] || import -window "$id" "$artifacts/$2.png"
     echo "$id"
 }
 # Keys pressed one after another in the dialog that has the keyboard.
@@ -50,8 +31,8 @@ close_with() {
     name=$1
     wait_until '! xdotool search --onlyvisible --name "^$name\$" >/dev/null 2>&1' 10 || fail "'$1' stayed open after $2"
 }
-item() { wine "$build/probe.exe" text "$1" "$2" | tr -d '\r'; }
-checked() { wine "$build/probe.exe" checked "$1" "$2" | tr -d '\r'; }
+item() { probe text "$1" "$2"; }
+checked() { probe checked "$1" "$2"; }
 expect_item() {
     [ "$(item "$1" "$2")" = "$3" ] || fail "control $2 of '$1' shows '$(item "$1" "$2")', expected '$3' ($4)"
 }
@@ -66,16 +47,13 @@ play_dialog="プレイオプション"
 game_dialog="ゲーム実行ファイルの指定"
 file_title="ゲーム実行ファイルを指定"
 
-run="$work/editor"
 games="$work/ゲーム フォルダ"
-mkdir -p "$run" "$games"
-cp "$build/keldra.exe" "$run/"
+mkdir -p "$games"
 cp "$build/fake-game.exe" "$games/fake game.exe"
 # A folder whose path is longer than the dialog's line.
 long="$games/遠くのフォルダ_the_folder_with_a_long_name_0123456789_abcdefghijklmnopqrstuvwxyz"
 mkdir -p "$long"
 cp "$build/fake-game.exe" "$long/other.exe"
-ln -s "$iwad" "$run/doom2.wad"
 cp "$root/samples/two_rooms.kdm" "$run/two_rooms.kdm"
 winwork=$(winepath -w "$work" 2>/dev/null | tr -d '\r')
 wingames="$winwork\\ゲーム フォルダ"
@@ -154,8 +132,8 @@ keys space Tab space Tab
 xdotool type --delay 50 "extra.wad"
 keys Tab
 xdotool type --delay 50 " -skill 4 -fast"
-sleep 0.3
-import -window "$(box "$play_dialog")" "$artifacts/option-dialogs-playoption-filled.png"
+wait_until '[ "$(item "$play_dialog" 4002)" = " -skill 4 -fast" ]' 5 || fail "typing gave '$(item "$play_dialog" 4002)'"
+import -window "$(box "$play_dialog")" "$artifacts/playoption-filled.png"
 # Play: no game executable is set, so the play test asks, and Yes opens the
 # game executable dialog.
 close_with "$play_dialog" "Tab Tab Tab space"
@@ -165,7 +143,7 @@ expect_item "$game_dialog" 2002 "指定されていません" "nothing set"
 keys space
 file_dialog "$file_title" "$wingames\\fake game.exe"
 expect_item "$game_dialog" 2002 "$wingames\\fake game.exe" "chosen"
-import -window "$(box "$game_dialog")" "$artifacts/option-dialogs-locategame-chosen.png"
+import -window "$(box "$game_dialog")" "$artifacts/locategame-chosen.png"
 close_with "$game_dialog" "Tab space"
 launch="$games/launch.txt"
 wait_until '[ -f "$launch" ]' 30 || fail "the game was not started"
@@ -195,14 +173,13 @@ dialog "$game_dialog" >/dev/null
 expect_item "$game_dialog" 2002 "$wingames\\fake game.exe" "the stored path"
 keys space
 box "$file_title" >/dev/null || fail "no file dialog"
-sleep 0.5
-[ "$(wine "$build/probe.exe" field "$file_title" | tr -d '\r')" = "fake game.exe" ] ||
-    fail "the file dialog offers '$(wine "$build/probe.exe" field "$file_title")'"
-import -window "$(box "$file_title")" "$artifacts/option-dialogs-file-dialog.png"
+wait_until '[ "$(probe field "$file_title")" = "fake game.exe" ]' 5 ||
+    fail "the file dialog offers '$(probe field "$file_title")'"
+import -window "$(box "$file_title")" "$artifacts/file-dialog.png"
 xdotool key --window "$(box "$file_title")" End shift+Home Delete
 file_dialog "$file_title" "$winlong\\other.exe"
 expect_item "$game_dialog" 2002 "$winlong\\other.exe" "chosen again"
-import -window "$(box "$game_dialog")" "$artifacts/option-dialogs-locategame-long.png"
+import -window "$(box "$game_dialog")" "$artifacts/locategame-long.png"
 close_with "$game_dialog" Escape
 button 4002
 wait_until '[ -f "$launch" ]' 30 || fail "the game was not started the second time"
@@ -230,4 +207,4 @@ printf 'gamefile\t\t%s\r\nplayoption1\t\t1\r\nplayoption2\t\t1\r\nplayoption3\t\
     "$(printf '%s' "$wingames\\fake game.exe" | iconv -f UTF-8 -t CP932)" >"$work/expected.cfg"
 head -n 8 "$run/keldra.cfg" | cmp -s - "$work/expected.cfg" || fail "keldra.cfg after exit: $(cat -A "$run/keldra.cfg")"
 
-echo "Option dialogs under Wine: ok in $(($(date +%s) - began)) s (screenshots $artifacts/option-dialogs-*.png)"
+echo "Option dialogs under Wine: ok in $(($(date +%s) - began)) s (screenshots in $artifacts)"

@@ -6,6 +6,11 @@
 //   probe.exe button ID       the screen position of the middle of button ID
 //   probe.exe pressed ID      1 when button ID is pressed (checked), else 0
 //   probe.exe tree            the frame's child windows: handle, class, screen rectangle
+//   probe.exe view            the map view's client area on the screen: left top width height
+//   probe.exe active          1 while the frame is the foreground window, else 0
+//   probe.exe focus           the control that has the keyboard: its ID, then the
+//                             title of the foreground window
+//   probe.exe menu            1 while the frame's menu or a popup menu of its thread is open, else 0
 //   probe.exe field TITLE     the file name typed into the file dialog titled TITLE
 //   probe.exe text TITLE ID   the text of control ID of the window titled TITLE
 //                             (ID 0: the window's own text)
@@ -119,6 +124,14 @@ int wmain(int argc, wchar_t** argv) {
         Print(std::to_wstring((r.left + r.right) / 2) + L" " + std::to_wstring((r.top + r.bottom) / 2));
         return 0;
     }
+    if (argc == 2 && std::wstring(argv[1]) == L"focus") {
+        GUITHREADINFO info = {sizeof info};
+        if (!GetGUIThreadInfo(0, &info) || !info.hwndActive) return 3;
+        wchar_t title[256] = {};
+        GetWindowTextW(info.hwndActive, title, 256);
+        Print(std::to_wstring(info.hwndFocus ? GetDlgCtrlID(info.hwndFocus) : 0) + L" " + title);
+        return 0;
+    }
     HWND frame = Frame();
     if (!frame || argc < 2) return 2;
     const std::wstring what = argv[1];
@@ -148,6 +161,27 @@ int wmain(int argc, wchar_t** argv) {
     if (what == L"pressed") {
         const LRESULT state = SendMessageW(toolBar, TB_GETSTATE, id, 0);
         Print(state != -1 && (state & TBSTATE_CHECKED) ? L"1" : L"0");
+        return 0;
+    }
+    if (what == L"view") {
+        HWND view = FindWindowExW(frame, nullptr, L"ChildWndClass", nullptr);
+        RECT r;
+        if (!view || !GetClientRect(view, &r)) return 3;
+        POINT corner = {0, 0};
+        ClientToScreen(view, &corner);
+        Print(std::to_wstring(corner.x) + L" " + std::to_wstring(corner.y) + L" " + std::to_wstring(r.right) + L" " +
+              std::to_wstring(r.bottom));
+        return 0;
+    }
+    if (what == L"active") {
+        Print(GetForegroundWindow() == frame ? L"1" : L"0");
+        return 0;
+    }
+    if (what == L"menu") {
+        GUITHREADINFO info = {sizeof info};
+        const bool open = GetGUIThreadInfo(GetWindowThreadProcessId(frame, nullptr), &info) &&
+                          (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE));
+        Print(open ? L"1" : L"0");
         return 0;
     }
     if (what == L"tree") {

@@ -7,49 +7,23 @@
 # nothing; Default Sector's light reaches the next room drawn; Thing Edit
 # changes a placed thing's type through the thing type menu, its angle and
 # options, and Esc, Cancel or the close box after choosing a type write
-# nothing. The effects are read from the saved .kdm. Screenshots go to
-# ARTIFACT_DIR/sector-dialogs-*.png.
+# nothing. The saved .kdm's dump is compared with the expected ones in
+# tests/windows/expected/sector_dialogs/. Screenshots go to
+# ARTIFACT_DIR/sector_dialogs/.
 #
 #   tests/windows/sector_dialogs_test.sh BUILD_DIR ARTIFACT_DIR NATIVE_KELDRA_CLI
-set -eu
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "$1" && pwd)
-mkdir -p "$2"
-artifacts=$(cd "$2" && pwd)
-rm -f "$artifacts"/sector-dialogs-*.png
-cli="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
-work=$(mktemp -d)
-. "$root/scripts/wine-env.sh"
-trap 'wine_stop; rm -rf "$work"' EXIT
-fail() {
-    import -window root "$artifacts/sector-dialogs-failure.png" 2>/dev/null || true
-    echo "FAIL: $*" >&2
-    exit 1
-}
-[ -f /usr/share/games/doom/freedoom2.wad ] || { echo "skipped: no freedoom2.wad"; exit 0; }
-
-wine_start "${KELDRA_WINE_DIR:-$work/wine}"
-. "$root/tests/windows/map_view_session.sh"
-start_view_editor "$work"
-main=$window
+. "$(dirname "$0")/harness.sh"
+start_view_editor
+expected=sector_dialogs
 
 # --- helpers -----------------------------------------------------------------
 
-# Waits up to $2 seconds (default 10) until the shell condition $1 holds.
-wait_until() {
-    for _ in $(seq $((${2:-10} * 10))); do
-        eval "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 # The id of the visible window named exactly $1 (waiting for it), or failure.
+# It has the keyboard when this returns.
 dialog() {
-    wait_until "xdotool search --onlyvisible --name '^$1\$' >/dev/null 2>&1" 10 || fail "no window '$1' ($2)"
-    xdotool search --onlyvisible --name "^$1\$" | tail -n 1
-}
-gone() {
-    wait_until "! xdotool search --onlyvisible --name '^$1\$' >/dev/null 2>&1" 10 || fail "'$1' stayed open ($2)"
+    box "$1" >/dev/null || fail "no window '$1' ($2)"
+    keyboard_in "$1" || fail "'$1' did not take the keyboard ($2)"
+    box "$1"
 }
 keys() {
     for key in "$@"; do
@@ -59,67 +33,14 @@ keys() {
 }
 typed() { xdotool type --delay 60 -- "$1"; sleep 0.2; }
 # The text of control $2 of the window titled $1, read by the editor's own controls.
-control_text() { wine "$build/probe.exe" text "$1" "$2" | tr -d '\r'; }
+control_text() { probe text "$1" "$2"; }
 # A shot of the whole dialog $1 (window id) into $2.
 dialog_shot() { import -window "$1" "$artifacts/$2"; }
 
-# File > Save; the saved map must load, and its records go in map.txt, one a line:
-#   sector N FLOOR CEILING FLOORFLAT CEILINGFLAT LIGHT SPECIAL TAG
-#   side LINE right|left SECTOR UPPER LOWER MIDDLE
-#   thing N X Y ANGLE TYPE FLAGS ROW
-save_and_dump() {
-    xdotool key alt+f
-    sleep 0.5
-    keys Down Down Down Down Return
-    # The first save asks whether to choose another name than the default: no.
-    if [ -z "${saved_once:-}" ]; then
-        question=$(dialog "上書き保存" "the first save")
-        xdotool key --window "$question" n 2>/dev/null || xdotool key n
-        saved_once=1
-    fi
-    sleep 1.5
-    "$cli" info untitled.kdm >info.txt 2>&1 || fail "the saved map does not load: $(cat info.txt)"
-    python3 - untitled.kdm >map.txt <<'PY' || fail "the saved map cannot be read"
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-at = 8
-def name(b):
-    return b.rstrip(b"\0").decode("latin-1") or "?"
-def chunk(tag, size):
-    global at
-    assert data[at:at + 4] == tag, tag
-    count = struct.unpack_from("<i", data, at + 4)[0]
-    at += 8
-    records = [data[at + i * size:at + (i + 1) * size] for i in range(count)]
-    at += count * size
-    return records
-chunk(b"VERT", 20)
-for n, r in enumerate(chunk(b"SCTR", 40)):
-    f, c = struct.unpack_from("<ii", r)
-    light, special, tag = struct.unpack_from("<iii", r, 24)
-    print("sector", n, f, c, name(r[8:16]), name(r[16:24]), light, special, tag)
-for n, r in enumerate(chunk(b"LINE", 96)):
-    for side, base in (("right", 20), ("left", 56)):
-        sector = struct.unpack_from("<i", r, base + 32)[0]
-        if sector >= 0:
-            print("side", n, side, sector, name(r[base + 8:base + 16]), name(r[base + 16:base + 24]),
-                  name(r[base + 24:base + 32]))
-for n, r in enumerate(chunk(b"THNG", 28)):
-    x, y = struct.unpack_from("<ff", r)
-    print("thing", n, int(x), int(y), *struct.unpack_from("<iiii", r, 8))
-PY
-}
-expect_line() {
-    grep -qx "$1" map.txt || fail "$2: no line '$1' in the saved map:
-$(cat map.txt)"
-}
-# The lower textures of the wall between sectors 0 and 1: "SECTOR0SIDE SECTOR1SIDE".
-shared_lowers() {
-    awk '$1 == "side" { lower[$2, $4] = $6; seen[$2] = seen[$2] " " $4 }
-         END { for (l in seen) if (seen[l] == " 0 1" || seen[l] == " 1 0") print lower[l, 0], lower[l, 1] }' map.txt
-}
-expect_lowers() {
-    [ "$(shared_lowers)" = "$1" ] || fail "$2: the shared wall's lower textures are '$(shared_lowers)', expected '$1'"
+# File > Save; the saved map's dump is expected/sector_dialogs/$1.
+save_and_expect() {
+    save_map
+    expect_dump untitled.kdm "$expected/$1" "$2"
 }
 # A click selects what is at screen point ($1, $2) (and gives the view the
 # keys); Enter opens its dialog.
@@ -134,9 +55,8 @@ edit_at() {
 room $((cx - 150)) $((cy - 50)) $((cx - 50)) $((cy + 50))
 room $((cx - 50)) $((cy - 50)) $((cx + 50)) $((cy + 50))
 click "$cx" "$cy"
-save_and_dump
-expect_line "sector 1 0 128 FLOOR1_1 FLAT18 160 0 0" "room B as drawn"
-expect_lowers "- -" "equal floors"
+# Both rooms as drawn: equal floors, so no lower textures on the shared wall.
+save_and_expect drawn.dump "room B as drawn"
 
 # Enter: the floor raised to 32 (the neighbour's floor comes below: its side
 # shows the default lower texture), the floor flat chosen by typing its
@@ -144,12 +64,11 @@ expect_lowers "- -" "equal floors"
 # tag 7.
 edit_at "$cx" "$cy"
 sector=$(dialog "Sector Edit" "Enter on a sector")
-sleep 1
 [ "$(control_text "Sector Edit" 4001)" = "0" ] || fail "the floor field opens with '$(control_text "Sector Edit" 4001)'"
 [ "$(control_text "Sector Edit" 3001)" = "FLOOR1_1" ] || fail "the floor flat list opens on '$(control_text "Sector Edit" 3001)'"
 [ "$(control_text "Sector Edit" 3003)" = "00 No special characteristic" ] ||
     fail "the special list opens on '$(control_text "Sector Edit" 3003)'"
-dialog_shot "$sector" sector-dialogs-sector-edit-opened.png
+dialog_shot "$sector" sector-edit-opened.png
 typed 32
 keys Tab Tab
 typed n
@@ -159,106 +78,93 @@ keys Tab
 typed 300
 keys Tab Down Down Down Down Down Down Down Down Down Tab
 typed 7
-sleep 0.5
+wait_until '[ "$(control_text "Sector Edit" 4004)" = 7 ]' 5 || fail "the tag typed reads '$(control_text "Sector Edit" 4004)'"
 [ "$(control_text "Sector Edit" 3001)" = "NUKAGE1" ] || fail "typing n chose '$(control_text "Sector Edit" 3001)'"
 [ "$(control_text "Sector Edit" 3002)" = "RROCK01" ] || fail "typing r chose '$(control_text "Sector Edit" 3002)'"
-dialog_shot "$sector" sector-dialogs-sector-edit.png
+dialog_shot "$sector" sector-edit.png
 xdotool key Return
-box=$(dialog Keldra "OK with light 300")
-sleep 0.5
+dialog Keldra "OK with light 300" >/dev/null
 message=$(control_text Keldra 65535)
 [ "$message" = "「Light Level」には 0 から 255 までの整数を入れて下さい" ] || fail "the refusal says '$message'"
-import -window root "$artifacts/sector-dialogs-refused.png"
-xdotool key --window "$box" Return 2>/dev/null || true
-xdotool keyup Return
-gone Keldra "the refusal answered"
-sleep 0.5
+import -window root "$artifacts/refused.png"
+answer Keldra Return "the refusal answered"
+keyboard_in "Sector Edit" || fail "the refused dialog did not get the keyboard back"
 xdotool search --onlyvisible --name '^Sector Edit$' >/dev/null || fail "the refused dialog closed"
 [ "$(control_text "Sector Edit" 4003)" = "300" ] || fail "the refused light now reads '$(control_text "Sector Edit" 4003)'"
 # The focus is back on the light field with its text selected: typing replaces it.
 typed 200
 xdotool key Return
 gone "Sector Edit" "OK with light 200"
-save_and_dump
-expect_line "sector 1 32 128 NUKAGE1 RROCK01 200 9 7" "after Sector Edit's OK"
-expect_line "sector 0 0 128 FLOOR1_1 FLAT18 160 0 0" "the neighbour after Sector Edit's OK"
-expect_lowers "GRAY1 -" "room B raised to 32"
+# Room B: 32 128 NUKAGE1 RROCK01 200 9 7; room A unchanged; the shared wall's
+# side in room A shows the default lower texture, GRAY1.
+save_and_expect raised.dump "after Sector Edit's OK"
 
 # The floor lowered to -24: the neighbour's floor now stands above, so the
 # wall shows on room B's side.
 edit_at "$cx" "$cy"
 dialog "Sector Edit" "Enter again" >/dev/null
-sleep 0.5
 typed -24
 xdotool key Return
 gone "Sector Edit" "OK with floor -24"
-save_and_dump
-expect_line "sector 1 -24 128 NUKAGE1 RROCK01 200 9 7" "after lowering the floor"
-expect_lowers "- GRAY1" "room B lowered to -24"
+# Room B's floor at -24; GRAY1 now on the wall's side in room B.
+save_and_expect lowered.dump "after lowering the floor"
 
 # Esc after changes writes nothing.
 edit_at "$cx" "$cy"
 dialog "Sector Edit" "Enter for Esc" >/dev/null
-sleep 0.5
 typed 64
 keys Tab Tab
 typed s
 xdotool key Escape
 gone "Sector Edit" "Esc"
-save_and_dump
-expect_line "sector 1 -24 128 NUKAGE1 RROCK01 200 9 7" "after Esc"
-expect_lowers "- GRAY1" "after Esc"
+save_and_expect lowered.dump "after Esc"
 
 # --- Default Sector --------------------------------------------------------------
 
 # Settings > Default Sector: light 200; the next room drawn (C, sector 2)
 # has it, the rooms drawn before keep theirs.
-xdotool key alt+s
-sleep 0.5
-keys Down Return
+menu s 2
 defsec=$(dialog "Default Sector" "Settings menu")
-sleep 1
 [ "$(control_text "Default Sector" 4003)" = "160" ] || fail "Default Sector opens with light '$(control_text "Default Sector" 4003)'"
 keys Tab Tab Tab Tab
 typed 200
-dialog_shot "$defsec" sector-dialogs-default-sector.png
+dialog_shot "$defsec" default-sector.png
 xdotool key Return
 gone "Default Sector" "OK"
 room $((cx + 150)) $((cy - 50)) $((cx + 250)) $((cy + 50))
-save_and_dump
-expect_line "sector 2 0 128 FLOOR1_1 FLAT18 200 0 0" "room C drawn after Default Sector"
-expect_line "sector 0 0 128 FLOOR1_1 FLAT18 160 0 0" "room A after Default Sector"
+# Room C (sector 2) with light 200, rooms A and B as they were.
+save_and_expect default-sector.dump "room C drawn after Default Sector"
 
 # --- Thing Edit ------------------------------------------------------------------
 
 # A player start placed in room A from the thing type menu, selected, Enter.
 xdotool mousemove $((cx - 100)) "$cy" click 3
-sleep 1
+wait_until menu_open || fail "a right click opened no thing type menu"
 keys Down Right Right Return
-sleep 0.5
+wait_until '! menu_open' || fail "the thing type menu stayed open"
 edit_at $((cx - 100)) "$cy"
 thing=$(dialog "Thing Edit" "Enter on a thing")
-sleep 1
 [ "$(control_text "Thing Edit" 2001)" = "Player 1 start" ] || fail "Thing Edit shows '$(control_text "Thing Edit" 2001)'"
-dialog_shot "$thing" sector-dialogs-thing-edit-opened.png
+dialog_shot "$thing" thing-edit-opened.png
 # The change button has the focus: Space opens the menu, where the second
 # category's first type (its picture) is chosen.
 xdotool key space
-sleep 1
-import -window root "$artifacts/sector-dialogs-thing-menu.png"
+wait_until menu_open || fail "the change button opened no menu"
+sleep 0.3  # for the screenshot only: the menu drawn
+import -window root "$artifacts/thing-menu.png"
 keys Down Down Right Right Return
-sleep 0.5
-[ "$(control_text "Thing Edit" 2001)" = "Former Human" ] || fail "the menu's choice shows '$(control_text "Thing Edit" 2001)'"
+wait_until '! menu_open' || fail "the thing type menu of Thing Edit stayed open"
+wait_until '[ "$(control_text "Thing Edit" 2001)" = "Former Human" ]' 5 ||
+    fail "the menu's choice shows '$(control_text "Thing Edit" 2001)'"
 # Angle 225 (two above the last entry); Skill 1/2 off, Deaf guard and
 # Multiplayer only on.
 keys Tab End Up Up Tab space Tab Tab Tab space Tab space
 [ "$(control_text "Thing Edit" 3001)" = "225 (southwest)" ] || fail "the angle list shows '$(control_text "Thing Edit" 3001)'"
-dialog_shot "$thing" sector-dialogs-thing-edit.png
+dialog_shot "$thing" thing-edit.png
 xdotool key Return
 gone "Thing Edit" "OK"
-save_and_dump
-grep -Eqx "thing 0 -?[0-9]+ -?[0-9]+ 225 3004 30 5" map.txt || fail "the thing after OK:
-$(grep thing map.txt)"
+# The thing: angle 225, type 3004, flags 30, row 5.
+save_and_expect thing.dump "the thing after OK"
 
 # Another type chosen, then Esc, the Cancel button or the close box: the
 # dialog closes (Esc and the close box are not taken for the menu's row 2)
@@ -266,12 +172,12 @@ $(grep thing map.txt)"
 for way in Esc Cancel "close box"; do
     edit_at $((cx - 100)) "$cy"
     thing=$(dialog "Thing Edit" "Enter before $way")
-    sleep 1
     [ "$(control_text "Thing Edit" 2001)" = "Former Human" ] || fail "Thing Edit reopens on '$(control_text "Thing Edit" 2001)'"
     xdotool key space
-    sleep 1
+    wait_until menu_open || fail "the change button opened no menu before $way"
     keys Down Down Down Right Right Return
-    sleep 0.5
+    wait_until '! menu_open' || fail "the thing type menu stayed open before $way"
+    wait_until '[ "$(control_text "Thing Edit" 2001)" != "Former Human" ]' 5 || true
     chosen=$(control_text "Thing Edit" 2001)
     [ "$chosen" != "Former Human" ] && [ -n "$chosen" ] || fail "the menu's choice before $way shows '$chosen'"
     case $way in
@@ -285,8 +191,6 @@ for way in Esc Cancel "close box"; do
     esac
     gone "Thing Edit" "$way"
 done
-save_and_dump
-grep -Eqx "thing 0 -?[0-9]+ -?[0-9]+ 225 3004 30 5" map.txt || fail "the thing after Esc, Cancel and the close box:
-$(grep thing map.txt)"
+save_and_expect thing.dump "the thing after Esc, Cancel and the close box"
 
 echo "Sector and thing dialogs under Wine: ok (screenshots in $artifacts)"
