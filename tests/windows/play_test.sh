@@ -10,41 +10,17 @@
 # that fails likewise, which keeps getting Windows paths.
 #
 #   tests/windows/play_test.sh BUILD_DIR ARTIFACT_DIR NATIVE_KELDRA_CLI
-set -eu
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "$1" && pwd)
-mkdir -p "$2"
-artifacts=$(cd "$2" && pwd)
-rm -f "$artifacts"/play-*.png
-cli="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
-iwad=/usr/share/games/doom/freedoom2.wad
+. "$(dirname "$0")/harness.sh"
 game=/usr/games/chocolate-doom
-work=$(mktemp -d)
-. "$root/scripts/wine-env.sh"
-trap 'wine_stop; rm -rf "$work"' EXIT
-fail() {
-    import -window root "$artifacts/play-failure.png" 2>/dev/null || true
-    echo "FAIL: $*" >&2
-    [ -f "$run/editor.log" ] && tail -5 "$run/editor.log" >&2
-    exit 1
-}
-began=$(date +%s)
 [ -x "$game" ] || fail "$game is not installed"
-
-wine_start "${KELDRA_WINE_DIR:-$work/wine}"
-
-. "$root/tests/windows/frame_session.sh"
 
 # --- the folders: the map, the demo and the engine's settings -----------------
 
-run="$work/editor"
 maps="$work/マップ 置き場"
 demos="$work/デモ フォルダ"
 # A short folder for the rest: the play options hold 255 bytes.
 plays="$work/p"
-mkdir -p "$run" "$maps" "$demos" "$plays"
-cp "$build/keldra.exe" "$run/"
-ln -s "$iwad" "$run/doom2.wad"
+mkdir -p "$maps" "$demos" "$plays"
 python3 "$root/tests/engines/exit_level.py" 5 "$work/source.wad" "$demos/exit.lmp"
 "$cli" import "$work/source.wad" MAP05 -o "$maps/exit.kdm" >/dev/null
 before=$("$cli" info "$maps/exit.kdm" | python3 "$root/tests/engines/level_totals.py" info)
@@ -106,7 +82,7 @@ chmod +x "$work/broken game"
 game_dialog="ゲーム実行ファイルの指定"
 menu s 4
 box "$game_dialog" >/dev/null || fail "no game executable dialog"
-sleep 0.5
+keyboard_in "$game_dialog" || fail "the game executable dialog did not take the keyboard"
 xdotool key space
 file_dialog "ゲーム実行ファイルを指定" "$(winpath "$work")\\broken game"
 [ "$(wine "$build/probe.exe" text "$game_dialog" 2002 | tr -d '\r')" = "$(winpath "$work")\\broken game" ] ||
@@ -114,8 +90,8 @@ file_dialog "ゲーム実行ファイルを指定" "$(winpath "$work")\\broken g
 send_key "$game_dialog" Return || fail "the game executable dialog stayed open"
 button 4002
 box "Keldra" 60 >/dev/null || fail "no warning for a game that failed at once"
-sleep 0.5
-import -window root "$artifacts/play-failed-game.png"
+keyboard_in Keldra || fail "the failed game's warning did not take the keyboard"
+import -window root "$artifacts/failed-game.png"
 text=$(wine "$build/probe.exe" text Keldra 65535 | tr -d '\r')
 # It ran in its own folder, given as the Unix path, with the PWAD's.
 for want in "終了コード 3" "broken game" "Init: starting in $work" "Error: cannot open $maps/exit.wad"; do
@@ -131,7 +107,7 @@ cp "$build/fake-game.exe" "$games/fake game.exe"
 printf 'エラー: ゲームデータが壊れています\r\n' | iconv -f UTF-8 -t CP932 >"$games/fail.txt"
 menu s 4
 box "$game_dialog" >/dev/null || fail "no game executable dialog the second time"
-sleep 0.5
+keyboard_in "$game_dialog" || fail "the game executable dialog did not take the keyboard the second time"
 xdotool key space
 file_dialog "ゲーム実行ファイルを指定" "$(winpath "$games")\\fake game.exe"
 send_key "$game_dialog" Return || fail "the game executable dialog stayed open"
@@ -150,4 +126,4 @@ expect_exit "the last run"
 grep -qF "$(printf 'gamefile\t\t%s' "$(winpath "$games")\\fake game.exe" | iconv -f UTF-8 -t CP932)" "$run/keldra.cfg" ||
     fail "keldra.cfg after exit: $(cat -A "$run/keldra.cfg")"
 
-echo "Play test under Wine: ok in $(($(date +%s) - began)) s (screenshots $artifacts/play-*.png)"
+echo "Play test under Wine: ok in $(($(date +%s) - began)) s (screenshots in $artifacts)"
