@@ -33,9 +33,9 @@ void BuildPVS();
 std::vector<std::vector<PortalLink>> MakePortalLinks(const std::vector<SegList>& portals);
 
 // Whether portal q of another subsector runs against portal p along its
-// line and shares a piece of it; len, t1 and t2 are what AddPortalLink needs.
+// line and shares a piece of it; len, t1 and t2 are what LinkFromOverlap needs.
 bool PortalsOverlap(const Seg& p, const Seg& q, float& len, float& t1, float& t2);
-PortalLink AddPortalLink(const Seg& p, const Seg& q, int32_t neighbour, float len, float t1, float t2);
+PortalLink LinkFromOverlap(const Seg& p, const Seg& q, int32_t neighbour, float len, float t1, float t2);
 
 // The flood as first written: every open chain followed to its end. The
 // tests compare its matrix with the fast one.

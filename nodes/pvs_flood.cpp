@@ -169,11 +169,11 @@ struct FastFlood {
     }
 
     // Into bound: the subsectors reachable from c's neighbour through links g
-    // that three leaves open, to subsectors in enterable's words lo to hi - 1
+    // that beyondPair leaves open, to subsectors in enterable's words lo to hi - 1
     // (the others zero). Each subsector entered is taken out of enterable, so
     // that one bit test per link says whether to try it; the words are left
     // zero.
-    void Reach(const PortalLink& c, Bound& bound, const OpenBeyondPair& three, std::size_t lo, std::size_t hi) {
+    void Reach(const PortalLink& c, Bound& bound, const OpenBeyondPair& beyondPair, std::size_t lo, std::size_t hi) {
         const LinkPoints& at = *points;
         uint64_t* const enter = enterable.data();
         auto take = [enter](int32_t v) {
@@ -196,7 +196,7 @@ struct FastFlood {
                     wanted |= static_cast<uint32_t>((enter[static_cast<std::size_t>(v) >> 6] >> (v & 63)) & 1) << k;
                 }
                 if (!wanted) continue;
-                for (uint32_t open = wanted & three.OpenOfFour(block.startX, block.startY, block.endX, block.endY, 4);
+                for (uint32_t open = wanted & beyondPair.OpenOfFour(block.startX, block.startY, block.endX, block.endY, 4);
                      open; open &= open - 1) {
                     const int32_t v = block.neighbour[std::countr_zero(open)];
                     if (take(v)) queue.push_back(v);
