@@ -1,6 +1,8 @@
 // Potentially visible sets between the built subsectors: which subsector
 // can be seen from which through chains of see-through edges (portals).
 // Kept for the PVS test view; the REJECT lump does not use it.
+// nodes/pvs.md is the way in: its words, its invariants, the order to read
+// the PVS files in, and why the fast flood gives the plain flood's matrix.
 #pragma once
 
 #include <cstdint>
