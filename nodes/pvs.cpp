@@ -43,7 +43,7 @@ bool PortalsOverlap(const Seg& p, const Seg& q, float& len, float& t1, float& t2
     return true;
 }
 
-PortalLink AddPortalLink(const Seg& p, const Seg& q, int32_t neighbour, float len, float t1, float t2) {
+PortalLink LinkFromOverlap(const Seg& p, const Seg& q, int32_t neighbour, float len, float t1, float t2) {
     const bool endMeetsStart = SamePoint(q.x2, q.y2, p.x1, p.y1);
     const bool startMeetsEnd = SamePoint(q.x1, q.y1, p.x2, p.y2);
     PortalLink link = {p.x1, p.y1, p.x2, p.y2, neighbour};
@@ -129,7 +129,7 @@ std::vector<std::vector<PortalLink>> MakePortalLinks(const std::vector<SegList>&
                 if (SegLength(q) == 0) continue;
                 float len = 0, t1 = 0, t2 = 0;
                 if (PortalsOverlap(p, q, len, t1, t2))
-                    links[s].push_back(AddPortalLink(p, q, r.subsector, len, t1, t2));
+                    links[s].push_back(LinkFromOverlap(p, q, r.subsector, len, t1, t2));
             }
         }
     }

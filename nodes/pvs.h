@@ -1,6 +1,8 @@
 // Potentially visible sets between the built subsectors: which subsector
 // can be seen from which through chains of see-through edges (portals).
 // Kept for the PVS test view; the REJECT lump does not use it.
+// nodes/pvs.md is the way in: its words, its invariants, the order to read
+// the PVS files in, and why the fast flood gives the plain flood's matrix.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +35,9 @@ void BuildPVS();
 std::vector<std::vector<PortalLink>> MakePortalLinks(const std::vector<SegList>& portals);
 
 // Whether portal q of another subsector runs against portal p along its
-// line and shares a piece of it; len, t1 and t2 are what AddPortalLink needs.
+// line and shares a piece of it; len, t1 and t2 are what LinkFromOverlap needs.
 bool PortalsOverlap(const Seg& p, const Seg& q, float& len, float& t1, float& t2);
-PortalLink AddPortalLink(const Seg& p, const Seg& q, int32_t neighbour, float len, float t1, float t2);
+PortalLink LinkFromOverlap(const Seg& p, const Seg& q, int32_t neighbour, float len, float t1, float t2);
 
 // The flood as first written: every open chain followed to its end. The
 // tests compare its matrix with the fast one.

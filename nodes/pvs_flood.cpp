@@ -159,7 +159,7 @@ struct FastFlood {
         if (SetBit(rowBits, t) && ++marked == reachable) done = true;
     }
 
-    // The chain reached t at position d: the part of it from each subsector
+    // The chain reached t at depth d: the part of it from each subsector
     // it passed is an open chain from there, so t is in their rows too.
     void MarkAlongChain(int32_t t, int32_t d) {
         for (int32_t i = 1; i < d; ++i) {
@@ -169,12 +169,12 @@ struct FastFlood {
     }
 
     // Into bound: the subsectors reachable from c's neighbour through links g
-    // that three leaves open, to subsectors in enterable's words lo to hi - 1
-    // (the others zero). Each subsector entered is taken out of enterable, so
-    // that one bit test per link says whether to try it; the words are left
-    // zero.
-    void Reach(const PortalLink& c, Bound& bound, const OpenBeyondPair& three, std::size_t lo, std::size_t hi) {
-        const LinkPoints& at = *points;
+    // that beyondPair leaves open, to subsectors in enterable's words lo to
+    // hi - 1 (the others zero). Each subsector entered is taken out of
+    // enterable, so that one bit test per link says whether to try it; the
+    // words are left zero.
+    void Reach(const PortalLink& c, Bound& bound, const OpenBeyondPair& beyondPair, std::size_t lo, std::size_t hi) {
+        const LinkPoints& linkPoints = *points;
         uint64_t* const enter = enterable.data();
         auto take = [enter](int32_t v) {
             uint64_t& word = enter[static_cast<std::size_t>(v) >> 6];
@@ -188,15 +188,16 @@ struct FastFlood {
         take(c.neighbour);
         for (std::size_t q = 0; q < queue.size(); ++q) {
             const int32_t u = queue[q];
-            for (int32_t b = at.firstBlock[u]; b < at.firstBlock[u + 1]; ++b) {
-                const LinkPoints::Block& block = at.blocks[b];
+            for (int32_t b = linkPoints.firstBlock[u]; b < linkPoints.firstBlock[u + 1]; ++b) {
+                const LinkPoints::Block& block = linkPoints.blocks[b];
                 uint32_t wanted = 0;
                 for (int32_t k = 0; k < 4; ++k) {
                     const int32_t v = block.neighbour[k];
                     wanted |= static_cast<uint32_t>((enter[static_cast<std::size_t>(v) >> 6] >> (v & 63)) & 1) << k;
                 }
                 if (!wanted) continue;
-                for (uint32_t open = wanted & three.OpenOfFour(block.startX, block.startY, block.endX, block.endY, 4);
+                for (uint32_t open =
+                         wanted & beyondPair.OpenOfFour(block.startX, block.startY, block.endX, block.endY, 4);
                      open; open &= open - 1) {
                     const int32_t v = block.neighbour[std::countr_zero(open)];
                     if (take(v)) queue.push_back(v);
@@ -277,6 +278,7 @@ struct FastFlood {
         nextLinks.resize(size);
     }
 
+    // Position d's squared length, and the narrowest portal from position 1 to d.
     void SetLength(int32_t d, const PortalLink& l) {
         const float dx = l.endX - l.startX, dy = l.endY - l.startY;
         lengthSq[d] = dx * dx + dy * dy;

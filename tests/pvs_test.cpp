@@ -60,7 +60,7 @@ TEST_F(PvsTest, PortalsLinkWhereTheyShareAPieceRunningAgainstEachOther) {
         const bool linked = PortalsOverlap(p, c.q, len, t1, t2);
         EXPECT_EQ(linked, c.linked) << c.what;
         if (!linked || !c.linked) continue;
-        const PortalLink link = AddPortalLink(p, c.q, 7, len, t1, t2);
+        const PortalLink link = LinkFromOverlap(p, c.q, 7, len, t1, t2);
         EXPECT_EQ(link.neighbour, 7);
         EXPECT_FLOAT_EQ(link.startX, c.sx) << c.what;
         EXPECT_FLOAT_EQ(link.startY, c.sy) << c.what;
@@ -331,8 +331,8 @@ TEST(PvsChain, TheTestBeyondAnOpenPairMatchesThePlainCrossingTest) {
             chain.Resize(2);
             chain.Set(0, 0, {100, 100, 100, 120, 1});
             chain.Set(at, 0, p);
-            const OpenBeyondPair three(chain, at, c);
-            ASSERT_EQ(three.Open(g), expected) << "case " << n << " at position " << at;
+            const OpenBeyondPair beyondPair(chain, at, c);
+            ASSERT_EQ(beyondPair.Open(g), expected) << "case " << n << " at position " << at;
             // Four at a time, g among three others, some lanes left out.
             const PortalLink four[4] = {portal(2), portal(2), portal(2), portal(2)};
             const int32_t lane = static_cast<int32_t>(random() % 4),
@@ -342,9 +342,9 @@ TEST(PvsChain, TheTestBeyondAnOpenPairMatchesThePlainCrossingTest) {
                 const PortalLink& l = k == lane ? g : four[k];
                 gsx[k] = l.startX, gsy[k] = l.startY, gex[k] = l.endX, gey[k] = l.endY;
             }
-            const uint32_t lanes = three.OpenOfFour(gsx, gsy, gex, gey, count);
+            const uint32_t lanes = beyondPair.OpenOfFour(gsx, gsy, gex, gey, count);
             for (int32_t k = 0; k < 4; ++k) {
-                const bool one = k < count && three.Open(k == lane ? g : four[k]);
+                const bool one = k < count && beyondPair.Open(k == lane ? g : four[k]);
                 ASSERT_EQ((lanes >> k) & 1, one ? 1u : 0u) << "case " << n << ", lane " << k << " of " << count;
             }
         }
