@@ -218,24 +218,17 @@ save_map() {
     [ -z "${1:-}" ] || dump_map "$saved_file" >"$1"
 }
 
-# keldra-cli dump of map $1 (the native tool when given, else the Windows one).
-dump_map() {
+# keldra-cli COMMAND of map $2 (the native tool when given, else the Windows one).
+cli_on_map() {
     if [ -n "$cli" ]; then
-        "$cli" dump "$1" || fail "keldra-cli dump $1 failed"
+        "$cli" "$1" "$2" || fail "keldra-cli $1 $2 failed"
     else
-        wine "$build/keldra-cli.exe" dump "$(winepath -w "$1" 2>/dev/null | tr -d '\r')" | tr -d '\r' ||
-            fail "keldra-cli.exe dump $1 failed"
+        wine "$build/keldra-cli.exe" "$1" "$(winepath -w "$2" 2>/dev/null | tr -d '\r')" | tr -d '\r' ||
+            fail "keldra-cli.exe $1 $2 failed"
     fi
 }
-# keldra-cli info of map $1.
-info_map() {
-    if [ -n "$cli" ]; then
-        "$cli" info "$1" || fail "keldra-cli info $1 failed"
-    else
-        wine "$build/keldra-cli.exe" info "$(winepath -w "$1" 2>/dev/null | tr -d '\r')" | tr -d '\r' ||
-            fail "keldra-cli.exe info $1 failed"
-    fi
-}
+dump_map() { cli_on_map dump "$1"; }
+info_map() { cli_on_map info "$1"; }
 # The dump of map $1 is the expected file $2 (relative to
 # tests/windows/expected), whole; the differences are shown. NAME=VALUE
 # arguments after the reason fill the expected file's @NAME@ with VALUE:
