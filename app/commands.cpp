@@ -12,6 +12,7 @@
 #include "app/status_text.h"
 #include "app/title.h"
 #include "app/wad_levels.h"
+#include "base/report.h"
 #include "model/editing.h"
 #include "model/map_history.h"
 #include "nodes/build.h"
@@ -49,14 +50,14 @@ void Grid8() { GridCommand(8); }
 void Grid16() { GridCommand(16); }
 void Grid32() { GridCommand(32); }
 void Grid64() { GridCommand(64); }
-void BuildOptionsDialog() { PlatformRunDialog("buildoption"); }
-void PlayOptionsDialog() { PlatformRunDialog("playoption"); }
-void DefaultTexturesDialog() { PlatformRunDialog("deftex"); }
-void DefaultSectorDialog() { PlatformRunDialog("defsec"); }
+void BuildOptionsDialog() { RunDialog("buildoption"); }
+void PlayOptionsDialog() { RunDialog("playoption"); }
+void DefaultTexturesDialog() { RunDialog("deftex"); }
+void DefaultSectorDialog() { RunDialog("defsec"); }
 void MapSlotDialog() {
-    if (PlatformRunDialog("changemap")) UpdateTitle();
+    if (RunDialog("changemap")) UpdateTitle();
 }
-void GameExecutableDialog() { PlatformRunDialog("locategame"); }
+void GameExecutableDialog() { RunDialog("locategame"); }
 void Help() { PlatformShowHelp("keldra.chm"); }
 
 template <int index>
@@ -129,6 +130,12 @@ const Command* FindCommandByName(const std::string& name) {
 bool CommandApplies(int32_t id) {
     const Command* c = FindCommand(id);
     return c && !frameBusy && (!c->applies || c->applies());
+}
+
+bool RunDialog(const char* name) {
+    const DialogEnd end = PlatformRunDialog(name);
+    if (end == DialogEnd::kNoProcedure) FatalError("RunDialog: ダイアログ %s の手続きが登録されていません", name);
+    return end == DialogEnd::kOk;
 }
 
 bool RunCommand(int32_t id) {

@@ -27,6 +27,12 @@ const Command* FindCommandByName(const std::string& name);
 bool RunCommand(int32_t id);
 bool CommandApplies(int32_t id);
 
+// Runs the property dialog of that template name; true when it ended with
+// OK. A template that no procedure was registered for would open a dialog
+// whose OK writes nothing: that programming error ends the program with a
+// fatal error naming the template.
+bool RunDialog(const char* name);
+
 // The steps other commands share; each returns false when the user
 // cancelled or the work failed, so that the caller stops.
 // The unsaved-changes question: Yes saves, No discards, Cancel goes back.

@@ -83,12 +83,12 @@ std::string PlatformCurrentDirectory() { return std::filesystem::current_path().
 
 void PlatformShowHelp(const std::string& path) { record.helpShown.push_back(path); }
 
-bool PlatformRunDialog(const char* name) {
+DialogEnd PlatformRunDialog(const char* name) {
     record.dialogs.push_back(name);
-    if (dialogActions.empty()) return false;
+    if (dialogActions.empty()) return DialogEnd::kClosed;
     const std::function<bool()> action = std::move(dialogActions.front());
     dialogActions.pop_front();
-    return action();
+    return action() ? DialogEnd::kOk : DialogEnd::kClosed;
 }
 
 void PlatformShowGridMenu() { record.gridMenus++; }
