@@ -42,8 +42,12 @@ DrawPoint MapPoint(int32_t x, int32_t y) {
 }
 }  // namespace
 
-void MapMouseMove(int32_t x, int32_t y, bool leftButtonHeld) {
+ViewRepaint MapMouseMove(int32_t x, int32_t y, bool leftButtonHeld) {
     const InputStep step;
+    const bool followsMouse = mapMode == MapMode::kDrawSector || mapMode == MapMode::kInsertVertex;
+    const ViewRepaint repaint = followsMouse                 ? ViewRepaint::kView
+                                : dragging && leftButtonHeld ? ViewRepaint::kViewAndStatus
+                                                             : ViewRepaint::kNothing;
     if (mapMode == MapMode::kDrawSector) {
         PickAt(x, y);
         const DrawPoint p = MapPoint(x, y);
@@ -54,6 +58,7 @@ void MapMouseMove(int32_t x, int32_t y, bool leftButtonHeld) {
         const DrawPoint p = MapPoint(x, y);
         DragTo(selection, p.x, p.y);
     }
+    return repaint;
 }
 
 void MapLeftButtonDown(int32_t x, int32_t y) {
