@@ -1,5 +1,5 @@
 // What the frame keeps between commands: the one-shot notes of the status
-// bar and whether long work is running.
+// bar and whether long work is running; and what its timer does.
 #pragma once
 
 #include <cstdint>
@@ -13,3 +13,9 @@ extern int32_t builtNote;
 // messages: commands are refused, Esc asks the build to stop.
 extern int32_t frameBusy;
 extern int32_t cancelRequested;
+
+// The frame's timer went off at nowSeconds: a backup is written when one is
+// due (app/backups.h), but not while a build or the play test runs, nor
+// during a drag, whose vertex may stand where the drop will refuse it. True
+// when a backup was written.
+bool FrameTimerTick(double nowSeconds);

@@ -397,10 +397,7 @@ LRESULT CALLBACK FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lPara
         case WM_CLOSE:
             return OnClose();
         case WM_TIMER:
-            // Not in the middle of a build or a drag, whose vertex may stand
-            // where it will be refused.
-            if (wParam == kBackupTimer && !frameBusy && !dragging)
-                BackupIfDue(static_cast<double>(GetTickCount64()) / 1000.0);
+            if (wParam == kBackupTimer) FrameTimerTick(static_cast<double>(GetTickCount64()) / 1000.0);
             return 0;
         case WM_DROPFILES:
             return OnDropFiles(reinterpret_cast<HDROP>(wParam));
