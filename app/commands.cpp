@@ -127,6 +127,21 @@ const Command* FindCommandByName(const std::string& name) {
     return nullptr;
 }
 
+int32_t GridCommandOf(int32_t size) {
+    switch (size) {
+        case 0:
+            return IDM_GRID_NONE;
+        case 8:
+            return IDM_GRID_8;
+        case 16:
+            return IDM_GRID_16;
+        case 32:
+            return IDM_GRID_32;
+        default:
+            return IDM_GRID_64;
+    }
+}
+
 bool CommandApplies(int32_t id) {
     const Command* c = FindCommand(id);
     return c && !frameBusy && (!c->applies || c->applies());

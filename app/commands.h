@@ -21,6 +21,10 @@ extern const int kNumCommands;
 const Command* FindCommand(int32_t id);
 const Command* FindCommandByName(const std::string& name);
 
+// The grid menu's item for a grid of size map units (0: none); a size the
+// menu has no item for is shown as the largest.
+int32_t GridCommandOf(int32_t size);
+
 // Runs the command when it applies now, then refreshes the status bar
 // (help aside). False when there is no such command or it does not apply:
 // no command runs while a build or the play test is going on.

@@ -122,3 +122,8 @@ void FrameAltUp() {
     AltKeyUp();
     if (mapMode != before) UpdateStatusBar();
 }
+
+void FrameKeyboardLost() {
+    FrameAltUp();
+    FrameKeyUp(FrameKey::kControl);
+}

@@ -6,7 +6,6 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "app/backups.h"
@@ -116,12 +115,7 @@ void CreateToolTips(HWND frame, HWND bar) {
 // The menu's marks and the axes button follow the state the commands changed.
 void ShowViewOptions() {
     HMENU menu = GetMenu(shellWindows.main);
-    const int gridItem = gridSize == 0    ? IDM_GRID_NONE
-                         : gridSize == 8  ? IDM_GRID_8
-                         : gridSize == 16 ? IDM_GRID_16
-                         : gridSize == 32 ? IDM_GRID_32
-                                          : IDM_GRID_64;
-    CheckMenuRadioItem(menu, IDM_GRID_NONE, IDM_GRID_64, gridItem, MF_BYCOMMAND);
+    CheckMenuRadioItem(menu, IDM_GRID_NONE, IDM_GRID_64, GridCommandOf(gridSize), MF_BYCOMMAND);
     CheckMenuItem(menu, IDM_AXES, MF_BYCOMMAND | (showAxes ? MF_CHECKED : MF_UNCHECKED));
     CheckMenuItem(menu, IDM_BSP_LINES, MF_BYCOMMAND | (showBspLines ? MF_CHECKED : MF_UNCHECKED));
     CheckMenuItem(menu, IDM_PVS_TEST, MF_BYCOMMAND | (mapMode == MapMode::kPvsTest ? MF_CHECKED : MF_UNCHECKED));
@@ -272,12 +266,8 @@ LRESULT OnCommand(int id) {
     return 0;
 }
 
-// Key releases that arrive while a menu or another window has the keyboard
-// never reach the frame: Alt (which opened the menu) and Ctrl count as
-// released, so that their modes do not stick.
 LRESULT OnKeyboardLost() {
-    FrameAltUp();
-    FrameKeyUp(FrameKey::kControl);
+    FrameKeyboardLost();
     RedrawView();
     return 0;
 }
@@ -427,14 +417,11 @@ HWND CreateFrameWindow(HINSTANCE programInstance) {
     wc.lpszMenuName = L"menubar";
     wc.lpszClassName = kFrameClass;
     if (!RegisterClassExW(&wc)) return nullptr;
-    // Where the last run left it, brought onto a screen; at first nearly
-    // maximized, but kept inside the work area so that the status bar is
-    // never below the screen's edge or under the task bar.
+    // Where the last run left it, brought onto a screen; at first nearly maximized.
     RECT work;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const int width = std::min<int>(GetSystemMetrics(SM_CXMAXIMIZED) - 12, work.right - work.left - 4);
-    const int height = std::min<int>(GetSystemMetrics(SM_CYMAXIMIZED) - 12, work.bottom - work.top - 4);
-    ScreenRect place = {work.left + 2, work.top + 2, work.left + 2 + width, work.top + 2 + height};
+    ScreenRect place =
+        FirstWindowRect(FromRect(work), GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED));
     ScreenRect kept;
     if (KeptWindowRect(kept)) {
         WorkAreas areas;
@@ -448,6 +435,5 @@ HWND CreateFrameWindow(HINSTANCE programInstance) {
 
 int FrameShowCommand(int showCommand) {
     const bool plain = showCommand == SW_SHOWNORMAL || showCommand == SW_SHOWDEFAULT || showCommand == SW_SHOW;
-    ScreenRect kept;
-    return plain && windowMaximized && KeptWindowRect(kept) ? SW_SHOWMAXIMIZED : showCommand;
+    return OpensMaximized(plain) ? SW_SHOWMAXIMIZED : showCommand;
 }

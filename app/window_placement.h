@@ -26,6 +26,17 @@ extern int32_t windowMaximized;
 constexpr int32_t kMinWindowWidth = 200;
 constexpr int32_t kMinWindowHeight = 150;
 
+// The frame's rectangle when none was kept: nearly maximized (12 pixels
+// less each way than a maximized window), but inside the work area with 2
+// pixels to spare on each side, so that the status bar is never below the
+// screen's edge or under the task bar.
+ScreenRect FirstWindowRect(const ScreenRect& workArea, int32_t maximizedWidth, int32_t maximizedHeight);
+
+// Whether the frame opens maximized: it was at the last exit, its placement
+// was kept, and the program was started to be shown plainly (not minimized
+// or otherwise as whoever started it asked).
+bool OpensMaximized(bool plainShow);
+
 // The kept rectangle, or false when there is none worth using.
 bool KeptWindowRect(ScreenRect& rect);
 void KeepWindowPlacement(const ScreenRect& normal, bool maximized);

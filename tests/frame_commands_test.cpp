@@ -463,6 +463,17 @@ TEST_F(FrameCommandTest, ViewCommandsAndKeys) {
     EXPECT_FALSE(CommandApplies(IDM_DELETE_SELECTION));
 }
 
+// The grid menu marks the item whose command gives the grid shown.
+TEST_F(FrameCommandTest, TheGridMenuMarksTheItemOfTheGrid) {
+    for (const int32_t size : {0, 8, 16, 32, 64}) {
+        gridSize = size == 16 ? 8 : 16;
+        ASSERT_TRUE(RunCommand(GridCommandOf(size)));
+        EXPECT_EQ(gridSize, size);
+    }
+    EXPECT_EQ(GridCommandOf(128), IDM_GRID_64);
+    EXPECT_EQ(GridCommandOf(-8), IDM_GRID_64);
+}
+
 TEST_F(FrameCommandTest, FitViewShowsTheWholeMap) {
     SetViewSize(800, 600);
     RunScript("sector 0 0  0 100  1000 100  1000 0");
