@@ -168,7 +168,7 @@ bool RunCommand(int32_t id) {
 bool BuildCommand() {
     if (!SaveCommand()) return false;
     BuildOptions options;
-    options.computePvs = buildoption1 != 0;
+    options.computePvs = buildComputesPvs != 0;
     options.confirmReplace = [](const std::string& path) {
         return PlatformAsk(path + " はこのマップをビルドした PWAD ではありません。\n置き換えますか？", "ビルド",
                            AskButtons::kYesNo) == Answer::kYes;

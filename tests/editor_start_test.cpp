@@ -33,7 +33,7 @@ TEST_F(EditorStartTest, SettingsTheGamesArtAndAFreshDebugLogComeFirst) {
     WriteFileBytes("debug.txt", "the last run's lines\n");
     WriteFileBytes(kStartIwad, ArtIwad({"STARTAN3"}, {"FLOOR4_8"}));
     StartEditor();
-    EXPECT_EQ(playoption1, 1);
+    EXPECT_EQ(playNoMonsters, 1);
     EXPECT_FALSE(FileExists("debug.txt"));
     EXPECT_EQ(FindTexture("STARTAN3"), 0);
     EXPECT_EQ(FindFlat("FLOOR4_8"), 0);
@@ -85,7 +85,7 @@ TEST_F(EditorStartTest, ACleanEndWritesTheSettingsAndRemovesTheBackups) {
     RunScript("thing 1 64 64");
     BackupIfDue(0);
     ASSERT_TRUE(BackupIfDue(180));
-    playoption2 = 1;
+    playNoMusic = 1;
     EndEditor();
     EXPECT_FALSE(FileExists(kRecoveryNote));
     EXPECT_FALSE(FileExists("rooms.kdm.bak1"));

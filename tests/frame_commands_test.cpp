@@ -304,7 +304,7 @@ TEST_F(FrameCommandTest, EscStopsThePvsPassAndKeepsTheOldPwad) {
     const std::string old = ReadFileBytes(scratch / "pvs.wad");
     ASSERT_FALSE(old.empty());
 
-    buildoption1 = 1;
+    buildComputesPvs = 1;
     RunScript("thing 0 64 64");
     std::string shown;
     bool refused = false;
@@ -336,7 +336,7 @@ TEST_F(FrameCommandTest, ClosingDuringABuildAsksAndDoesWhatWasAsked) {
     const char* const stopQuestion = "ビルド中です。ビルドを中止して終了しますか？";
     RunScript(kTwoRooms);
     RunScript("save " + Path("pvs.kdm") + "\ncommand build");
-    buildoption1 = 1;
+    buildComputesPvs = 1;
     Answer answer = Answer::kNo;
     int closes = 0;
     SetPumpHook([&] {
