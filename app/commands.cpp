@@ -173,14 +173,14 @@ bool BuildCommand() {
         return PlatformAsk(path + " はこのマップをビルドした PWAD ではありません。\n置き換えますか？", "ビルド",
                            AskButtons::kYesNo) == Answer::kYes;
     };
-    frameBusy = 1;
+    frameBusy = true;
     buildRunning = true;
-    cancelRequested = 0;
+    cancelRequested = false;
     pvsProgress = PvsProgress;
     const bool built = BuildMap(options);
     pvsProgress = nullptr;
     buildRunning = false;
-    frameBusy = 0;
-    if (built) builtNote = 1;
+    frameBusy = false;
+    if (built) builtNote = true;
     return built;
 }

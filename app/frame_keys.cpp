@@ -43,7 +43,7 @@ std::string KeyTextOfCommand(int32_t command) {
 
 void FrameKeyDown(FrameKey key, bool shift, bool control, int32_t cursorX, int32_t cursorY) {
     if (frameBusy) {
-        if (key == FrameKey::kEscape) cancelRequested = 1;
+        if (key == FrameKey::kEscape) cancelRequested = true;
         return;
     }
     if (const KeyBinding* binding = FindKeyBinding(key, shift, control)) {

@@ -4,9 +4,9 @@
 #include "app/backups.h"
 #include "view/map_input.h"
 
-int32_t savedNote = 0;
-int32_t builtNote = 0;
-int32_t frameBusy = 0;
-int32_t cancelRequested = 0;
+bool savedNote = false;
+bool builtNote = false;
+bool frameBusy = false;
+bool cancelRequested = false;
 
 bool FrameTimerTick(double nowSeconds) { return !frameBusy && !dragging && BackupIfDue(nowSeconds); }

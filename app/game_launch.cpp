@@ -231,9 +231,9 @@ void LaunchGame() {
     if (PlanGameLaunch(PlatformCurrentDirectory(), launch)) {
         if (PlatformIsLinuxProgram(launch.executable)) UseUnixPaths(launch, PlatformUnixPath);
         LogDebug("LaunchGame: %s\n", launch.commandLine.c_str());
-        frameBusy = 1;
+        frameBusy = true;
         result = PlatformRunProcess(launch.executable, launch.commandLine, launch.directory);
-        frameBusy = 0;
+        frameBusy = false;
     }
     const std::string message = GameFailureMessage(gamefile, result);
     if (!message.empty()) ShowWarning("%s", message.c_str());

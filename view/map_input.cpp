@@ -10,7 +10,7 @@
 #include "view/view_transform.h"
 
 MapMode mapMode = MapMode::kSelect;
-int32_t dragging = 0;
+bool dragging = false;
 
 namespace {
 // Drawing overlays insertion: Ctrl pressed with Alt held draws, and the
@@ -85,7 +85,7 @@ void MapLeftButtonDown(int32_t x, int32_t y) {
                 selection = hover;
                 BeginDrag(v->x, v->y, p.x, p.y);
                 savedVertex = *v;
-                dragging = 1;
+                dragging = true;
             }
             break;
         case kObjectLinedef:
@@ -97,7 +97,7 @@ void MapLeftButtonDown(int32_t x, int32_t y) {
                 BeginDrag(t->x, t->y, p.x, p.y);
                 savedThingX = t->x;
                 savedThingY = t->y;
-                dragging = 1;
+                dragging = true;
             }
             break;
         default:
@@ -120,7 +120,7 @@ bool MapLeftButtonUp() {
         auto* t = static_cast<Thing*>(selection.object);
         if (t->x != savedThingX || t->y != savedThingY) MarkModified();
     }
-    dragging = 0;
+    dragging = false;
     return true;
 }
 

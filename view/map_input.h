@@ -14,9 +14,9 @@ enum class MapMode : int32_t {
 };
 extern MapMode mapMode;
 
-// 1 while a vertex or thing follows the mouse. A drag belongs to the left
+// True while a vertex or thing follows the mouse. A drag belongs to the left
 // button, not to a mode: it also starts on a vertex clicked in insertion mode.
-extern int32_t dragging;
+extern bool dragging;
 
 // What an input asks the window showing the view to paint again.
 enum class ViewRepaint : int32_t {
