@@ -346,11 +346,8 @@ void KeepPlacement(HWND frame) {
     placement.length = sizeof placement;
     if (!GetWindowPlacement(frame, &placement)) return;
     const POINT origin = WorkspaceOrigin();
-    ScreenRect normal = FromRect(placement.rcNormalPosition);
-    normal = {normal.left + origin.x, normal.top + origin.y, normal.right + origin.x, normal.bottom + origin.y};
-    const bool maximized = placement.showCmd == SW_SHOWMAXIMIZED ||
-                           (placement.showCmd == SW_SHOWMINIMIZED && (placement.flags & WPF_RESTORETOMAXIMIZED));
-    KeepWindowPlacement(normal, maximized);
+    KeepExitPlacement({FromRect(placement.rcNormalPosition), origin.x, origin.y, placement.showCmd == SW_SHOWMAXIMIZED,
+                       placement.showCmd == SW_SHOWMINIMIZED, (placement.flags & WPF_RESTORETOMAXIMIZED) != 0});
 }
 
 // Closing (the box, Alt+F4): app/frame_close.h decides, also during a build.

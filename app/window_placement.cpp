@@ -59,6 +59,13 @@ void KeepWindowPlacement(const ScreenRect& normal, bool maximized) {
     windowMaximized = maximized ? 1 : 0;
 }
 
+void KeepExitPlacement(const ExitPlacement& exit) {
+    const ScreenRect& n = exit.normal;
+    const ScreenRect normal = {n.left + exit.originX, n.top + exit.originY, n.right + exit.originX,
+                               n.bottom + exit.originY};
+    KeepWindowPlacement(normal, exit.maximized || (exit.minimized && exit.restoresMaximized));
+}
+
 ScreenRect PlaceOnScreen(const ScreenRect& kept, const std::vector<ScreenRect>& workAreas,
                          const ScreenRect& primaryWorkArea) {
     for (const ScreenRect& area : workAreas) {

@@ -41,6 +41,19 @@ bool OpensMaximized(bool plainShow);
 bool KeptWindowRect(ScreenRect& rect);
 void KeepWindowPlacement(const ScreenRect& normal, bool maximized);
 
+// How the frame stands when it closes, as Windows tells it.
+struct ExitPlacement {
+    ScreenRect normal;    // in workspace coordinates: from the primary work area's corner
+    int32_t originX = 0;  // that corner on the screen
+    int32_t originY = 0;
+    bool maximized = false;          // shown maximized
+    bool minimized = false;          // shown minimized
+    bool restoresMaximized = false;  // minimized from maximized: a restore maximizes it
+};
+// Keeps it in screen coordinates; a frame minimized from maximized is kept
+// as maximized, as it would come back.
+void KeepExitPlacement(const ExitPlacement& exit);
+
 // Where a window with the kept rectangle goes. It stays where it was when a
 // screen's work area shows a piece of its top edge (where the title bar is)
 // wide enough to grab; otherwise it moves onto the primary work area,

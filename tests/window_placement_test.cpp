@@ -70,6 +70,28 @@ TEST_F(WindowPlacementTest, OpensMaximizedOnlyAsItWasLeftAndWhenShownPlainly) {
     EXPECT_FALSE(OpensMaximized(true));
 }
 
+// Windows gives the normal rectangle from the work area's corner; a frame
+// minimized from maximized comes back maximized.
+TEST_F(WindowPlacementTest, TheExitPlacementIsKeptOnTheScreenAndAsItWouldComeBack) {
+    const struct {
+        const char* what;
+        bool maximized, minimized, restoresMaximized, kept;
+    } cases[] = {
+        {"normal", false, false, false, false},
+        {"maximized", true, false, false, true},
+        {"minimized from normal", false, true, false, false},
+        {"minimized from maximized", false, true, true, true},
+        {"normal again after a restore", false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        KeepExitPlacement({{10, 20, 810, 620}, 60, 30, c.maximized, c.minimized, c.restoresMaximized});
+        ScreenRect rect;
+        ASSERT_TRUE(KeptWindowRect(rect)) << c.what;
+        EXPECT_EQ(rect, (ScreenRect{70, 50, 870, 650})) << c.what;
+        EXPECT_EQ(windowMaximized, c.kept ? 1 : 0) << c.what;
+    }
+}
+
 TEST_F(WindowPlacementTest, KeptInTheConfigAndReadBack) {
     ScreenRect rect;
     EXPECT_FALSE(KeptWindowRect(rect)) << "nothing kept at first";
