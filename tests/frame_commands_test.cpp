@@ -483,6 +483,22 @@ TEST_F(FrameCommandTest, FitViewShowsTheWholeMap) {
     EXPECT_FLOAT_EQ(viewCentreY, 50);
 }
 
+// A template without a procedure would open a dialog whose OK writes
+// nothing: the program ends instead, naming the template.
+TEST_F(FrameCommandTest, ADialogWithoutAProcedureEndsTheProgramNamingIt) {
+    QueueDialogAction([] { return true; });
+    EXPECT_TRUE(RunDialog("changemap"));
+    QueueDialogWithoutProcedure();
+    try {
+        RunDialog("changemap");
+        ADD_FAILURE() << "the dialog ran";
+    } catch (const FatalExit& exit) {
+        EXPECT_EQ(exit.text.rfind("RunDialog: ", 0), 0u) << exit.text;
+        EXPECT_NE(exit.text.find("changemap"), std::string::npos) << exit.text;
+    }
+    EXPECT_FALSE(RunDialog("changemap")) << "no action queued: cancelled";
+}
+
 TEST_F(FrameCommandTest, EveryCommandHasANumberAndANameOnce) {
     for (int i = 0; i < kNumCommands; ++i) {
         EXPECT_EQ(FindCommand(commands[i].id), &commands[i]);
