@@ -10,7 +10,7 @@
 
 namespace {
 
-const wchar_t* const kViewClass = L"ChildWndClass";
+const wchar_t* const kViewClass = L"KeldraMapView";
 MapViewFrame frameOfView = {};
 
 int32_t MouseX(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
