@@ -12,6 +12,7 @@
 #include "app/status_text.h"
 #include "app/title.h"
 #include "app/wad_levels.h"
+#include "base/report.h"
 #include "model/editing.h"
 #include "model/map_history.h"
 #include "nodes/build.h"
@@ -49,14 +50,14 @@ void Grid8() { GridCommand(8); }
 void Grid16() { GridCommand(16); }
 void Grid32() { GridCommand(32); }
 void Grid64() { GridCommand(64); }
-void BuildOptionsDialog() { PlatformRunDialog("buildoption"); }
-void PlayOptionsDialog() { PlatformRunDialog("playoption"); }
-void DefaultTexturesDialog() { PlatformRunDialog("deftex"); }
-void DefaultSectorDialog() { PlatformRunDialog("defsec"); }
+void BuildOptionsDialog() { RunDialog("buildoption"); }
+void PlayOptionsDialog() { RunDialog("playoption"); }
+void DefaultTexturesDialog() { RunDialog("deftex"); }
+void DefaultSectorDialog() { RunDialog("defsec"); }
 void MapSlotDialog() {
-    if (PlatformRunDialog("changemap")) UpdateTitle();
+    if (RunDialog("changemap")) UpdateTitle();
 }
-void GameExecutableDialog() { PlatformRunDialog("locategame"); }
+void GameExecutableDialog() { RunDialog("locategame"); }
 void Help() { PlatformShowHelp("keldra.chm"); }
 
 template <int index>
@@ -126,9 +127,30 @@ const Command* FindCommandByName(const std::string& name) {
     return nullptr;
 }
 
+int32_t GridCommandOf(int32_t size) {
+    switch (size) {
+        case 0:
+            return IDM_GRID_NONE;
+        case 8:
+            return IDM_GRID_8;
+        case 16:
+            return IDM_GRID_16;
+        case 32:
+            return IDM_GRID_32;
+        default:
+            return IDM_GRID_64;
+    }
+}
+
 bool CommandApplies(int32_t id) {
     const Command* c = FindCommand(id);
     return c && !frameBusy && (!c->applies || c->applies());
+}
+
+bool RunDialog(const char* name) {
+    const DialogEnd end = PlatformRunDialog(name);
+    if (end == DialogEnd::kNoProcedure) FatalError("RunDialog: ダイアログ %s の手続きが登録されていません", name);
+    return end == DialogEnd::kOk;
 }
 
 bool RunCommand(int32_t id) {
@@ -146,19 +168,19 @@ bool RunCommand(int32_t id) {
 bool BuildCommand() {
     if (!SaveCommand()) return false;
     BuildOptions options;
-    options.computePvs = buildoption1 != 0;
+    options.computePvs = buildComputesPvs != 0;
     options.confirmReplace = [](const std::string& path) {
         return PlatformAsk(path + " はこのマップをビルドした PWAD ではありません。\n置き換えますか？", "ビルド",
                            AskButtons::kYesNo) == Answer::kYes;
     };
-    frameBusy = 1;
+    frameBusy = true;
     buildRunning = true;
-    cancelRequested = 0;
+    cancelRequested = false;
     pvsProgress = PvsProgress;
     const bool built = BuildMap(options);
     pvsProgress = nullptr;
     buildRunning = false;
-    frameBusy = 0;
-    if (built) builtNote = 1;
+    frameBusy = false;
+    if (built) builtNote = true;
     return built;
 }

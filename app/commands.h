@@ -21,11 +21,21 @@ extern const int kNumCommands;
 const Command* FindCommand(int32_t id);
 const Command* FindCommandByName(const std::string& name);
 
+// The grid menu's item for a grid of size map units (0: none); a size the
+// menu has no item for is shown as the largest.
+int32_t GridCommandOf(int32_t size);
+
 // Runs the command when it applies now, then refreshes the status bar
 // (help aside). False when there is no such command or it does not apply:
 // no command runs while a build or the play test is going on.
 bool RunCommand(int32_t id);
 bool CommandApplies(int32_t id);
+
+// Runs the property dialog of that template name; true when it ended with
+// OK. A template that no procedure was registered for would open a dialog
+// whose OK writes nothing: that programming error ends the program with a
+// fatal error naming the template.
+bool RunDialog(const char* name);
 
 // The steps other commands share; each returns false when the user
 // cancelled or the work failed, so that the caller stops.

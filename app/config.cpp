@@ -15,12 +15,12 @@
 const char* const kUndesignated = "undesignated";
 
 std::string gamefile = kUndesignated;
-int32_t playoption1 = 0;
-int32_t playoption2 = 0;
-std::string playoption3 = kUndesignated;
-std::string playoption4 = kUndesignated;
-int32_t buildoption1 = 0;
-int32_t buildoption2 = 0;
+int32_t playNoMonsters = 0;
+int32_t playNoMusic = 0;
+std::string playExtraFiles = kUndesignated;
+std::string playOtherOptions = kUndesignated;
+int32_t buildComputesPvs = 0;
+int32_t buildWritesDebugLog = 0;
 
 namespace {
 // The recent files as the file keeps them: kUndesignated for an empty place.
@@ -29,12 +29,12 @@ std::string recentFileSettings[kMaxRecentFiles];
 
 const ConfigRow configRows[] = {
     {"gamefile", &gamefile, kConfigText, kUndesignated, 0, 0.0f, kGamefileBytes},
-    {"playoption1", &playoption1, kConfigInteger, nullptr, 0, 0.0f, 0},
-    {"playoption2", &playoption2, kConfigInteger, nullptr, 0, 0.0f, 0},
-    {"playoption3", &playoption3, kConfigText, kUndesignated, 0, 0.0f, kPlayOptionBytes},
-    {"playoption4", &playoption4, kConfigText, kUndesignated, 0, 0.0f, kPlayOptionBytes},
-    {"buildoption1", &buildoption1, kConfigInteger, nullptr, 0, 0.0f, 0},
-    {"buildoption2", &buildoption2, kConfigInteger, nullptr, 0, 0.0f, 0},
+    {"playoption1", &playNoMonsters, kConfigInteger, nullptr, 0, 0.0f, 0},
+    {"playoption2", &playNoMusic, kConfigInteger, nullptr, 0, 0.0f, 0},
+    {"playoption3", &playExtraFiles, kConfigText, kUndesignated, 0, 0.0f, kPlayOptionBytes},
+    {"playoption4", &playOtherOptions, kConfigText, kUndesignated, 0, 0.0f, kPlayOptionBytes},
+    {"buildoption1", &buildComputesPvs, kConfigInteger, nullptr, 0, 0.0f, 0},
+    {"buildoption2", &buildWritesDebugLog, kConfigInteger, nullptr, 0, 0.0f, 0},
     {"backupminutes", &backupMinutes, kConfigReal, nullptr, 0, 3.0f, 0},
     {"recent1", &recentFileSettings[0], kConfigText, kUndesignated, 0, 0.0f, kGamefileBytes},
     {"recent2", &recentFileSettings[1], kConfigText, kUndesignated, 0, 0.0f, kGamefileBytes},
@@ -183,7 +183,7 @@ void LoadConfig() {
     SetConfigDefaults(configRows, kNumConfigRows);
     std::string bytes;
     if (ReadWholeFile(kConfigFile, bytes)) ParseConfig(bytes, configRows, kNumConfigRows);
-    SetDebugLogEnabled(buildoption2 != 0);
+    SetDebugLogEnabled(buildWritesDebugLog != 0);
     // Oldest first, so that the newest ends on top; a file edited by hand
     // may repeat a map.
     recentFiles.clear();

@@ -12,13 +12,15 @@ extern const char* const kUndesignated;  // "undesignated"
 constexpr std::size_t kGamefileBytes = 1023;
 constexpr std::size_t kPlayOptionBytes = 255;
 
-extern std::string gamefile;     // path of the game executable
-extern int32_t playoption1;      // nonzero: pass -nomonsters
-extern int32_t playoption2;      // nonzero: pass -nomusic
-extern std::string playoption3;  // further files after the PWAD behind -file
-extern std::string playoption4;  // other command-line options
-extern int32_t buildoption1;     // nonzero: compute the PVS when building
-extern int32_t buildoption2;     // nonzero: write the debug log
+// Each setting's key in keldra.cfg in quotes. The switches stay integers:
+// the file keeps whatever number was written and gives it back as it was.
+extern std::string gamefile;          // "gamefile": path of the game executable
+extern int32_t playNoMonsters;        // "playoption1": nonzero: pass -nomonsters
+extern int32_t playNoMusic;           // "playoption2": nonzero: pass -nomusic
+extern std::string playExtraFiles;    // "playoption3": further files after the PWAD behind -file
+extern std::string playOtherOptions;  // "playoption4": other command-line options
+extern int32_t buildComputesPvs;      // "buildoption1": nonzero: compute the PVS when building
+extern int32_t buildWritesDebugLog;   // "buildoption2": nonzero: write the debug log
 
 enum ConfigType { kConfigText = 0, kConfigInteger = 1, kConfigReal = 2 };
 

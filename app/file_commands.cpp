@@ -34,7 +34,7 @@ void RememberMapFile() { AddRecentFile(recentFiles, AbsoluteMapPath(mapFilePath,
 
 bool SaveToMapFile() {
     if (!SaveMapFile()) return false;
-    savedNote = 1;
+    savedNote = true;
     RememberMapFile();
     return true;
 }

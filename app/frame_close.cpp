@@ -23,7 +23,7 @@ void CloseFrame() {
                                               : "ゲームの実行中です。ゲームが終了したら Keldra を終了しますか？";
     if (PlatformAsk(question, "Keldra", AskButtons::kYesNo) != Answer::kYes) return;
     exitRequested = true;
-    if (buildRunning) cancelRequested = 1;
+    if (buildRunning) cancelRequested = true;
 }
 
 void FinishRequestedExit() {

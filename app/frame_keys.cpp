@@ -43,7 +43,7 @@ std::string KeyTextOfCommand(int32_t command) {
 
 void FrameKeyDown(FrameKey key, bool shift, bool control, int32_t cursorX, int32_t cursorY) {
     if (frameBusy) {
-        if (key == FrameKey::kEscape) cancelRequested = 1;
+        if (key == FrameKey::kEscape) cancelRequested = true;
         return;
     }
     if (const KeyBinding* binding = FindKeyBinding(key, shift, control)) {
@@ -121,4 +121,9 @@ void FrameAltUp() {
     const MapMode before = mapMode;
     AltKeyUp();
     if (mapMode != before) UpdateStatusBar();
+}
+
+void FrameKeyboardLost() {
+    FrameAltUp();
+    FrameKeyUp(FrameKey::kControl);
 }

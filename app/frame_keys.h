@@ -61,3 +61,7 @@ void FrameKeyUp(FrameKey key);
 // Alt pressed and released: vertex insertion mode.
 void FrameAltDown(int32_t cursorX, int32_t cursorY);
 void FrameAltUp();
+// The keyboard went to a menu or another window, where the frame never
+// hears of keys released: Alt and Ctrl count as released, so that their
+// modes do not stick.
+void FrameKeyboardLost();

@@ -1,7 +1,12 @@
-// The frame's notes and busy flag.
+// The frame's notes and busy flag, and its timer.
 #include "app/frame_state.h"
 
-int32_t savedNote = 0;
-int32_t builtNote = 0;
-int32_t frameBusy = 0;
-int32_t cancelRequested = 0;
+#include "app/backups.h"
+#include "view/map_input.h"
+
+bool savedNote = false;
+bool builtNote = false;
+bool frameBusy = false;
+bool cancelRequested = false;
+
+bool FrameTimerTick(double nowSeconds) { return !frameBusy && !dragging && BackupIfDue(nowSeconds); }

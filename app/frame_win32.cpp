@@ -6,7 +6,6 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "app/backups.h"
@@ -116,12 +115,7 @@ void CreateToolTips(HWND frame, HWND bar) {
 // The menu's marks and the axes button follow the state the commands changed.
 void ShowViewOptions() {
     HMENU menu = GetMenu(shellWindows.main);
-    const int gridItem = gridSize == 0    ? IDM_GRID_NONE
-                         : gridSize == 8  ? IDM_GRID_8
-                         : gridSize == 16 ? IDM_GRID_16
-                         : gridSize == 32 ? IDM_GRID_32
-                                          : IDM_GRID_64;
-    CheckMenuRadioItem(menu, IDM_GRID_NONE, IDM_GRID_64, gridItem, MF_BYCOMMAND);
+    CheckMenuRadioItem(menu, IDM_GRID_NONE, IDM_GRID_64, GridCommandOf(gridSize), MF_BYCOMMAND);
     CheckMenuItem(menu, IDM_AXES, MF_BYCOMMAND | (showAxes ? MF_CHECKED : MF_UNCHECKED));
     CheckMenuItem(menu, IDM_BSP_LINES, MF_BYCOMMAND | (showBspLines ? MF_CHECKED : MF_UNCHECKED));
     CheckMenuItem(menu, IDM_PVS_TEST, MF_BYCOMMAND | (mapMode == MapMode::kPvsTest ? MF_CHECKED : MF_UNCHECKED));
@@ -272,12 +266,8 @@ LRESULT OnCommand(int id) {
     return 0;
 }
 
-// Key releases that arrive while a menu or another window has the keyboard
-// never reach the frame: Alt (which opened the menu) and Ctrl count as
-// released, so that their modes do not stick.
 LRESULT OnKeyboardLost() {
-    FrameAltUp();
-    FrameKeyUp(FrameKey::kControl);
+    FrameKeyboardLost();
     RedrawView();
     return 0;
 }
@@ -356,11 +346,8 @@ void KeepPlacement(HWND frame) {
     placement.length = sizeof placement;
     if (!GetWindowPlacement(frame, &placement)) return;
     const POINT origin = WorkspaceOrigin();
-    ScreenRect normal = FromRect(placement.rcNormalPosition);
-    normal = {normal.left + origin.x, normal.top + origin.y, normal.right + origin.x, normal.bottom + origin.y};
-    const bool maximized = placement.showCmd == SW_SHOWMAXIMIZED ||
-                           (placement.showCmd == SW_SHOWMINIMIZED && (placement.flags & WPF_RESTORETOMAXIMIZED));
-    KeepWindowPlacement(normal, maximized);
+    KeepExitPlacement({FromRect(placement.rcNormalPosition), origin.x, origin.y, placement.showCmd == SW_SHOWMAXIMIZED,
+                       placement.showCmd == SW_SHOWMINIMIZED, (placement.flags & WPF_RESTORETOMAXIMIZED) != 0});
 }
 
 // Closing (the box, Alt+F4): app/frame_close.h decides, also during a build.
@@ -397,10 +384,7 @@ LRESULT CALLBACK FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lPara
         case WM_CLOSE:
             return OnClose();
         case WM_TIMER:
-            // Not in the middle of a build or a drag, whose vertex may stand
-            // where it will be refused.
-            if (wParam == kBackupTimer && !frameBusy && !dragging)
-                BackupIfDue(static_cast<double>(GetTickCount64()) / 1000.0);
+            if (wParam == kBackupTimer) FrameTimerTick(static_cast<double>(GetTickCount64()) / 1000.0);
             return 0;
         case WM_DROPFILES:
             return OnDropFiles(reinterpret_cast<HDROP>(wParam));
@@ -430,14 +414,11 @@ HWND CreateFrameWindow(HINSTANCE programInstance) {
     wc.lpszMenuName = L"menubar";
     wc.lpszClassName = kFrameClass;
     if (!RegisterClassExW(&wc)) return nullptr;
-    // Where the last run left it, brought onto a screen; at first nearly
-    // maximized, but kept inside the work area so that the status bar is
-    // never below the screen's edge or under the task bar.
+    // Where the last run left it, brought onto a screen; at first nearly maximized.
     RECT work;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const int width = std::min<int>(GetSystemMetrics(SM_CXMAXIMIZED) - 12, work.right - work.left - 4);
-    const int height = std::min<int>(GetSystemMetrics(SM_CYMAXIMIZED) - 12, work.bottom - work.top - 4);
-    ScreenRect place = {work.left + 2, work.top + 2, work.left + 2 + width, work.top + 2 + height};
+    ScreenRect place =
+        FirstWindowRect(FromRect(work), GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED));
     ScreenRect kept;
     if (KeptWindowRect(kept)) {
         WorkAreas areas;
@@ -451,6 +432,5 @@ HWND CreateFrameWindow(HINSTANCE programInstance) {
 
 int FrameShowCommand(int showCommand) {
     const bool plain = showCommand == SW_SHOWNORMAL || showCommand == SW_SHOWDEFAULT || showCommand == SW_SHOW;
-    ScreenRect kept;
-    return plain && windowMaximized && KeptWindowRect(kept) ? SW_SHOWMAXIMIZED : showCommand;
+    return OpensMaximized(plain) ? SW_SHOWMAXIMIZED : showCommand;
 }

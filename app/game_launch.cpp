@@ -99,12 +99,12 @@ bool PlanGameLaunch(const std::string& workingDirectory, GameLaunch& launch) {
 
     auto& a = launch.arguments;
     a = {gamefile.substr(cut + 1), "-file", pwad};
-    if (playoption3 != kUndesignated) a.push_back(playoption3);
+    if (playExtraFiles != kUndesignated) a.push_back(playExtraFiles);
     a.push_back("-warp");
     a.push_back(std::to_string(mapSlot));
-    if (playoption1) a.push_back("-nomonsters");
-    if (playoption2) a.push_back("-nomusic");
-    if (playoption4 != kUndesignated) a.push_back(playoption4);
+    if (playNoMonsters) a.push_back("-nomonsters");
+    if (playNoMusic) a.push_back("-nomusic");
+    if (playOtherOptions != kUndesignated) a.push_back(playOtherOptions);
 
     launch.commandLine.clear();
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -231,9 +231,9 @@ void LaunchGame() {
     if (PlanGameLaunch(PlatformCurrentDirectory(), launch)) {
         if (PlatformIsLinuxProgram(launch.executable)) UseUnixPaths(launch, PlatformUnixPath);
         LogDebug("LaunchGame: %s\n", launch.commandLine.c_str());
-        frameBusy = 1;
+        frameBusy = true;
         result = PlatformRunProcess(launch.executable, launch.commandLine, launch.directory);
-        frameBusy = 0;
+        frameBusy = false;
     }
     const std::string message = GameFailureMessage(gamefile, result);
     if (!message.empty()) ShowWarning("%s", message.c_str());

@@ -1,4 +1,5 @@
-// Program entry of the Windows editor: start-up, the message loop, shutdown.
+// Program entry of the Windows editor: the window between the steps of the
+// start (app/editor_start.h), the message loop, the clean end.
 #include <windows.h>
 // The command line's split needs windows.h first.
 #include <shellapi.h>
@@ -6,19 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/backups.h"
-#include "app/config.h"
+#include "app/editor_start.h"
 #include "app/frame_win32.h"
-#include "app/given_files.h"
-#include "app/map_events_app.h"
-#include "app/status_text.h"
-#include "app/title.h"
-#include "base/report.h"
-#include "model/map_history.h"
-#include "platform/files.h"
 #include "platform/win32.h"
-#include "resources/catalogue.h"
-#include "resources/images.h"
 
 namespace {
 
@@ -36,36 +27,18 @@ std::vector<std::string> StartArguments() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-    LoadConfig();
-    InstallEditorMapEvents();
-    if (FileExists("debug.txt")) RemoveFile("debug.txt");
-    if (!LoadIwadFile("doom2.wad")) FatalError("doom2.wad ファイルの読み込みに失敗しました");
-    BuildPalettes();
-
+    StartEditor();
     HWND window = CreateFrameWindow(instance);
     if (!window) return 1;
     ShowWindow(window, FrameShowCommand(showCommand));
     UpdateWindow(window);
-    UpdateTitle();
-    ResetMapHistory();
-    if (OfferBackupRecovery()) {
-        UpdateStatusBar();
-        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-    }
-    // A map named on the command line comes after the recovery was settled:
-    // restored work is asked about like any unsaved change.
-    const std::vector<std::string> arguments = StartArguments();
-    if (!arguments.empty()) {
-        OpenStartArguments(arguments);
-        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-    }
+    if (OpenStartingMap(StartArguments())) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    EndBackups();
-    SaveConfig();
+    EndEditor();
     return static_cast<int>(message.wParam);
 }

@@ -95,7 +95,7 @@ std::array<std::string, 4> StatusTexts() {
     texts[0] = ModeText();
     if (savedNote) texts[0] = " 保存しました";
     if (builtNote) texts[0] = " ビルドしました";
-    savedNote = builtNote = 0;
+    savedNote = builtNote = false;
     texts[1] = Format(" Center: X %d Y %d", Truncated(viewCentreX), Truncated(viewCentreY));
     texts[2] = Format(" Scale: %.03f", static_cast<double>(viewScale));
     texts[3] =

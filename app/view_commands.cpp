@@ -1,6 +1,7 @@
 // The edit and view commands: the selection's dialog, the grid, the axes,
 // the build's lines and the PVS test.
 #include "app/command_handlers.h"
+#include "app/commands.h"
 #include "model/editing.h"
 #include "model/map.h"
 #include "model/map_history.h"
@@ -20,13 +21,13 @@ void EditSelectionCommand() {
     if (!selection.object) return;
     switch (selection.kind) {
         case kObjectLinedef:
-            PlatformRunDialog("lineedit");
+            RunDialog("lineedit");
             break;
         case kObjectSector:
-            PlatformRunDialog("secedit");
+            RunDialog("secedit");
             break;
         case kObjectThing:
-            PlatformRunDialog("thingedit");
+            RunDialog("thingedit");
             break;
         default:
             break;

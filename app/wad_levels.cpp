@@ -44,7 +44,7 @@ void OpenLevelOfWad(const std::string& path) {
         ShowWarning("%s にはマップ (MAP01 - MAP32) がありません", path.c_str());
         return;
     }
-    if (!PlatformRunDialog("wadlevel")) return;
+    if (!RunDialog("wadlevel")) return;
     const int chosen = wadLevelChoice.chosen;
     if (chosen < 0 || chosen >= static_cast<int>(wadLevelChoice.names.size())) return;
     if (!ImportMap(wad, wadLevelChoice.names[chosen], error)) {

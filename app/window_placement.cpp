@@ -29,6 +29,17 @@ int32_t Clamp(int32_t start, int32_t length, int32_t areaStart, int32_t areaEnd)
 
 }  // namespace
 
+ScreenRect FirstWindowRect(const ScreenRect& workArea, int32_t maximizedWidth, int32_t maximizedHeight) {
+    const int32_t width = std::min(maximizedWidth - 12, workArea.Width() - 4);
+    const int32_t height = std::min(maximizedHeight - 12, workArea.Height() - 4);
+    return {workArea.left + 2, workArea.top + 2, workArea.left + 2 + width, workArea.top + 2 + height};
+}
+
+bool OpensMaximized(bool plainShow) {
+    ScreenRect kept;
+    return plainShow && windowMaximized && KeptWindowRect(kept);
+}
+
 bool KeptWindowRect(ScreenRect& rect) {
     if (windowWidth < kMinWindowWidth || windowHeight < kMinWindowHeight) return false;
     // Far outside any desktop: a damaged file, not a place.
@@ -46,6 +57,13 @@ void KeepWindowPlacement(const ScreenRect& normal, bool maximized) {
     windowWidth = normal.Width();
     windowHeight = normal.Height();
     windowMaximized = maximized ? 1 : 0;
+}
+
+void KeepExitPlacement(const ExitPlacement& exit) {
+    const ScreenRect& n = exit.normal;
+    const ScreenRect normal = {n.left + exit.originX, n.top + exit.originY, n.right + exit.originX,
+                               n.bottom + exit.originY};
+    KeepWindowPlacement(normal, exit.maximized || (exit.minimized && exit.restoresMaximized));
 }
 
 ScreenRect PlaceOnScreen(const ScreenRect& kept, const std::vector<ScreenRect>& workAreas,

@@ -26,9 +26,33 @@ extern int32_t windowMaximized;
 constexpr int32_t kMinWindowWidth = 200;
 constexpr int32_t kMinWindowHeight = 150;
 
+// The frame's rectangle when none was kept: nearly maximized (12 pixels
+// less each way than a maximized window), but inside the work area with 2
+// pixels to spare on each side, so that the status bar is never below the
+// screen's edge or under the task bar.
+ScreenRect FirstWindowRect(const ScreenRect& workArea, int32_t maximizedWidth, int32_t maximizedHeight);
+
+// Whether the frame opens maximized: it was at the last exit, its placement
+// was kept, and the program was started to be shown plainly (not minimized
+// or otherwise as whoever started it asked).
+bool OpensMaximized(bool plainShow);
+
 // The kept rectangle, or false when there is none worth using.
 bool KeptWindowRect(ScreenRect& rect);
 void KeepWindowPlacement(const ScreenRect& normal, bool maximized);
+
+// How the frame stands when it closes, as Windows tells it.
+struct ExitPlacement {
+    ScreenRect normal;    // in workspace coordinates: from the primary work area's corner
+    int32_t originX = 0;  // that corner on the screen
+    int32_t originY = 0;
+    bool maximized = false;          // shown maximized
+    bool minimized = false;          // shown minimized
+    bool restoresMaximized = false;  // minimized from maximized: a restore maximizes it
+};
+// Keeps it in screen coordinates; a frame minimized from maximized is kept
+// as maximized, as it would come back.
+void KeepExitPlacement(const ExitPlacement& exit);
 
 // Where a window with the kept rectangle goes. It stays where it was when a
 // screen's work area shows a piece of its top edge (where the title bar is)

@@ -10,12 +10,6 @@ void SetName(char* field, const char* text) {
     std::memcpy(field, text, n);
 }
 
-bool NameEquals(const char* field, const char* text) {
-    char other[8];
-    SetName(other, text);
-    return std::memcmp(field, other, 8) == 0;
-}
-
 std::string NameText(const char* field) {
     std::size_t n = 0;
     while (n < 8 && field[n]) ++n;

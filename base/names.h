@@ -4,6 +4,5 @@
 
 #include <string>
 
-void SetName(char* field, const char* text);           // copies up to 8 bytes, zero-pads
-bool NameEquals(const char* field, const char* text);  // as 8-byte fields
-std::string NameText(const char* field);               // the name as a string
+void SetName(char* field, const char* text);  // copies up to 8 bytes, zero-pads
+std::string NameText(const char* field);      // the name as a string

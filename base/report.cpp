@@ -46,7 +46,6 @@ std::string CutToCp932Length(const std::string& text, std::size_t limit) {
 }
 
 void SetDebugLogEnabled(bool enabled) { debugLogEnabled = enabled; }
-bool DebugLogEnabled() { return debugLogEnabled; }
 
 void LogDebug(const char* format, ...) {
     if (!debugLogEnabled) return;

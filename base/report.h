@@ -16,7 +16,6 @@ void LogDebug(const char* format, ...) KELDRA_PRINTF(1, 2);
 
 // Switches the debug log on or off; off until the settings say otherwise.
 void SetDebugLogEnabled(bool enabled);
-bool DebugLogEnabled();
 
 // Shows the formatted text in a message box and returns when it is closed.
 void ShowWarning(const char* format, ...) KELDRA_PRINTF(1, 2);

@@ -83,10 +83,10 @@ int wmain(int argc, wchar_t** argv) {
     };
     timeFrames("fitted:");
     gridSize = 64;
-    showAxes = 1;
+    showAxes = true;
     timeFrames("grid 64 and axes:");
     gridSize = 0;
-    showAxes = 0;
+    showAxes = false;
     selection = {kObjectSector, sectors};
     timeFrames("a sector selected:");
     selection = {kObjectNone, nullptr};

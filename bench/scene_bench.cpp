@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     };
     timeScene("fitted:");
     gridSize = 64;
-    showAxes = 1;
+    showAxes = true;
     timeScene("grid 64 and axes:");
     selection = {kObjectSector, sectors};
     timeScene("a sector selected:");
@@ -75,10 +75,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "scene-bench.wad";
     pwadPath = scratch.string();
     if (BuildMap({})) {
-        showBspLines = 1;
+        showBspLines = true;
         timeScene("with the build's lines:");
         std::printf("  (%zu invisible lines)\n", invisibleLines.size());
-        showBspLines = 0;
+        showBspLines = false;
     }
     std::error_code ignored;
     std::filesystem::remove(scratch, ignored);

@@ -7,8 +7,11 @@
 
 namespace {
 
-constexpr int kFirstBox = 7001;
-constexpr int kSecondBox = 7002;
+// The check boxes of the templates (build_options_dialog.rc, play_options_dialog.rc).
+constexpr int kComputePvsBox = 7001;
+constexpr int kDebugFileBox = 7002;
+constexpr int kNoMonstersBox = 7001;
+constexpr int kNoMusicBox = 7002;
 constexpr int kStartButton = 8000;
 
 void Check(HWND dialog, int control, bool on) { CheckDlgButton(dialog, control, on ? BST_CHECKED : BST_UNCHECKED); }
@@ -26,15 +29,15 @@ INT_PTR CALLBACK BuildOptionsDialogProc(HWND dialog, UINT message, WPARAM wParam
         case WM_INITDIALOG: {
             CentreDialog(dialog);
             const BuildOptionsForm form = LoadBuildOptionsForm();
-            Check(dialog, kFirstBox, form.computePvs);
-            Check(dialog, kSecondBox, form.writeDebugFile);
+            Check(dialog, kComputePvsBox, form.computePvs);
+            Check(dialog, kDebugFileBox, form.writeDebugFile);
             return TRUE;
         }
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:
                 case kStartButton:
-                    ApplyBuildOptionsForm({Checked(dialog, kFirstBox), Checked(dialog, kSecondBox)});
+                    ApplyBuildOptionsForm({Checked(dialog, kComputePvsBox), Checked(dialog, kDebugFileBox)});
                     if (LOWORD(wParam) == kStartButton) {
                         CloseThenRun(dialog, IDM_BUILD);
                     } else {
@@ -59,8 +62,8 @@ INT_PTR CALLBACK PlayOptionsDialogProc(HWND dialog, UINT message, WPARAM wParam,
         case WM_INITDIALOG: {
             CentreDialog(dialog);
             const PlayOptionsForm form = LoadPlayOptionsForm();
-            Check(dialog, kFirstBox, form.noMonsters);
-            Check(dialog, kSecondBox, form.noMusic);
+            Check(dialog, kNoMonstersBox, form.noMonsters);
+            Check(dialog, kNoMusicBox, form.noMusic);
             SetDialogItemText(dialog, kPlayFilesField, form.files);
             SetDialogItemText(dialog, kPlayOthersField, form.others);
             return TRUE;
@@ -69,7 +72,7 @@ INT_PTR CALLBACK PlayOptionsDialogProc(HWND dialog, UINT message, WPARAM wParam,
             switch (LOWORD(wParam)) {
                 case IDOK:
                 case kStartButton: {
-                    const PlayOptionsForm form{Checked(dialog, kFirstBox), Checked(dialog, kSecondBox),
+                    const PlayOptionsForm form{Checked(dialog, kNoMonstersBox), Checked(dialog, kNoMusicBox),
                                                DialogItemText(dialog, kPlayFilesField),
                                                DialogItemText(dialog, kPlayOthersField)};
                     if (const std::optional<FieldRefusal> refusal = ApplyPlayOptionsForm(form)) {

@@ -32,16 +32,16 @@ std::string SettingText(const std::string& field) { return IsBlankText(field) ? 
 
 bool IsBlankText(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
-BuildOptionsForm LoadBuildOptionsForm() { return {buildoption1 != 0, buildoption2 != 0}; }
+BuildOptionsForm LoadBuildOptionsForm() { return {buildComputesPvs != 0, buildWritesDebugLog != 0}; }
 
 void ApplyBuildOptionsForm(const BuildOptionsForm& form) {
-    buildoption1 = form.computePvs ? 1 : 0;
-    buildoption2 = form.writeDebugFile ? 1 : 0;
+    buildComputesPvs = form.computePvs ? 1 : 0;
+    buildWritesDebugLog = form.writeDebugFile ? 1 : 0;
     SetDebugLogEnabled(form.writeDebugFile);
 }
 
 PlayOptionsForm LoadPlayOptionsForm() {
-    return {playoption1 != 0, playoption2 != 0, FieldText(playoption3), FieldText(playoption4)};
+    return {playNoMonsters != 0, playNoMusic != 0, FieldText(playExtraFiles), FieldText(playOtherOptions)};
 }
 
 std::optional<FieldRefusal> ApplyPlayOptionsForm(const PlayOptionsForm& form) {
@@ -51,10 +51,10 @@ std::optional<FieldRefusal> ApplyPlayOptionsForm(const PlayOptionsForm& form) {
     if (auto refusal =
             CheckStorable(kPlayOthersField, "「その他のコマンドラインオプション」の欄", others, kPlayOptionBytes))
         return refusal;
-    playoption1 = form.noMonsters ? 1 : 0;
-    playoption2 = form.noMusic ? 1 : 0;
-    playoption3 = files;
-    playoption4 = others;
+    playNoMonsters = form.noMonsters ? 1 : 0;
+    playNoMusic = form.noMusic ? 1 : 0;
+    playExtraFiles = files;
+    playOtherOptions = others;
     return std::nullopt;
 }
 

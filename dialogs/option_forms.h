@@ -16,18 +16,18 @@ constexpr int kChooseGameButton = 8000;
 bool IsBlankText(const std::string& text);
 
 struct BuildOptionsForm {
-    bool computePvs = false;      // buildoption1
-    bool writeDebugFile = false;  // buildoption2
+    bool computePvs = false;      // buildComputesPvs ("buildoption1")
+    bool writeDebugFile = false;  // buildWritesDebugLog ("buildoption2")
 };
 BuildOptionsForm LoadBuildOptionsForm();
 // Stores both switches; the debug log follows its switch at once.
 void ApplyBuildOptionsForm(const BuildOptionsForm& form);
 
 struct PlayOptionsForm {
-    bool noMonsters = false;  // playoption1
-    bool noMusic = false;     // playoption2
-    std::string files;        // playoption3, empty when unset
-    std::string others;       // playoption4, empty when unset
+    bool noMonsters = false;  // playNoMonsters ("playoption1")
+    bool noMusic = false;     // playNoMusic ("playoption2")
+    std::string files;        // playExtraFiles ("playoption3"), empty when unset
+    std::string others;       // playOtherOptions ("playoption4"), empty when unset
 };
 PlayOptionsForm LoadPlayOptionsForm();
 // A blank text field stores the unset marker, any other text is stored as

@@ -22,7 +22,7 @@ void ShowForm(HWND dialog, const SectorForm& form) {
     DrawFlatPreview(dialog, kSectorCeilingPreview, form.ceilingFlat);
     if (edited) {
         SetDialogItemText(dialog, kSectorTagField, form.tag);
-        FillSectorSpecialList(dialog, kSectorSpecialList, edited->special);
+        FillSectorSpecialList(dialog, kSectorSpecialList, form.special);
     }
 }
 

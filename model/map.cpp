@@ -22,7 +22,7 @@ int32_t numthings = 0;
 std::string mapFilePath = "untitled.kdm";
 std::string pwadPath = "untitled.wad";
 int32_t mapSlot = 1;
-int32_t mapModified = 0;
+bool mapModified = false;
 int32_t saveCount = 0;
 MapObject selection = {kObjectNone, nullptr};
 MapObject hover = {kObjectNone, nullptr};
@@ -210,6 +210,6 @@ void SetMapFileName(const std::string& path) {
 void MarkModified() {
     NoteMapChanged();
     if (mapModified) return;
-    mapModified = 1;
+    mapModified = true;
     NotifyMapEvent(MapEvent::kStateChanged);
 }

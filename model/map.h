@@ -87,7 +87,7 @@ struct MapObject {
 extern std::string mapFilePath;  // "untitled.kdm" at start
 extern std::string pwadPath;     // derived from mapFilePath
 extern int32_t mapSlot;          // 1 to 32: MAP01 to MAP32
-extern int32_t mapModified;      // 1 while there are unsaved changes
+extern bool mapModified;         // true while there are unsaved changes
 extern int32_t saveCount;        // successful saves since the map was last cleared
 extern MapObject selection;
 extern MapObject hover;

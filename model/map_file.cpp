@@ -358,7 +358,7 @@ bool SaveMapFile() {
         return false;
     }
     ++saveCount;
-    mapModified = 0;
+    mapModified = false;
     NoteMapSaved();
     NotifyMapEvent(MapEvent::kStateChanged);
     return true;
@@ -388,7 +388,7 @@ bool LoadMapBytes(const std::string& bytes, const std::string& path) {
     for (auto& l : map.linedefs) AppendLinedef(l.release());
     for (auto& t : map.things) AppendThing(t.release());
     SetMapFileName(path);
-    mapModified = 0;
+    mapModified = false;
     ResetMapHistory();
     NotifyMapEvent(MapEvent::kStateChanged);
     for (const std::string& warning : map.warnings) ShowWarning("%s", warning.c_str());

@@ -138,7 +138,7 @@ void Become(std::string state, int64_t id) {
     currentState = id;
     RestoreMapBytes(current);
     committedChanges = changes;
-    mapModified = currentState == savedState ? 0 : 1;
+    mapModified = currentState != savedState;
     NotifyMapEvent(MapEvent::kStateChanged);
 }
 
@@ -176,7 +176,7 @@ void CommitMapChange() {
     TrimUndoSteps();
     // A change that did not say so (a dialog's OK) still makes the map modified.
     if (!mapModified) {
-        mapModified = 1;
+        mapModified = true;
         NotifyMapEvent(MapEvent::kStateChanged);
     }
 }

@@ -27,7 +27,7 @@ RunningBox box;
 // Whether each linedef, by number, is two-sided, for the portal lists.
 std::vector<uint8_t> twoSided;
 
-int32_t EmitSubsectorSegs(SegList& segs, Lumps& lumps) {
+int32_t EmitSubsectorSegs(SegList& segs, BuildRecords& lumps) {
     SegList portals;
     box = {-2147483648.0f, 2147483648.0f, 2147483648.0f, -2147483648.0f};
     int32_t invisible = 0;
@@ -59,7 +59,7 @@ int32_t EmitSubsectorSegs(SegList& segs, Lumps& lumps) {
     return invisible;
 }
 
-int32_t ProcessSubsector(SegList& segs, Lumps& lumps) {
+int32_t ProcessSubsector(SegList& segs, BuildRecords& lumps) {
     const auto count = static_cast<int32_t>(segs.size());
     if (count < 1) FailBuild("ProcessSubsector: count = %i", count);
     const auto first = static_cast<uint16_t>(lumps.segs.size());
@@ -114,7 +114,7 @@ void PartitionLine(const BspNode& node, NodeRecord& record) {
     record.dy = static_cast<int16_t>(dy);
 }
 
-uint16_t EmitLeaf(BspNode& node, int16_t out[4], Lumps& lumps) {
+uint16_t EmitLeaf(BspNode& node, int16_t out[4], BuildRecords& lumps) {
     CheckSubsector(*node.segs);
     const int32_t number = ProcessSubsector(*node.segs, lumps);
     node.segs.reset();
@@ -137,7 +137,7 @@ struct EmitFrame {
 // subtree) with a stack of its own, so that no depth of the tree can
 // overflow the program's stack. Returns the root's child number; out gets
 // its box.
-uint16_t EmitNode(BspNode& root, int16_t out[4], Lumps& lumps) {
+uint16_t EmitNode(BspNode& root, int16_t out[4], BuildRecords& lumps) {
     if (root.segs) return EmitLeaf(root, out, lumps);
     std::vector<EmitFrame> stack;
     auto push = [&](BspNode& node) {
@@ -192,7 +192,7 @@ void ClearBuildTables() {
     portalLists.clear();
 }
 
-uint16_t FindOrAddVertex(Lumps& lumps, int16_t x, int16_t y) {
+uint16_t FindOrAddVertex(BuildRecords& lumps, int16_t x, int16_t y) {
     const uint32_t key = (static_cast<uint32_t>(static_cast<uint16_t>(x)) << 16) | static_cast<uint16_t>(y);
     auto found = lumps.vertexNumbers.find(key);
     if (found != lumps.vertexNumbers.end()) return found->second;
@@ -259,7 +259,7 @@ void CheckSubsector(const SegList& segs) {
     subsectorPolygons.push_back(std::move(polygon));
 }
 
-void EmitBsp(BspNode& root, Lumps& lumps) {
+void EmitBsp(BspNode& root, BuildRecords& lumps) {
     lumps.segs.clear();
     lumps.subsectors.clear();
     lumps.nodes.clear();

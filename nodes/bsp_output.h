@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "nodes/bsp.h"
-#include "nodes/lumps.h"
+#include "nodes/build_records.h"
 
 struct InvisibleLine {
     float x1, y1, x2, y2;
@@ -28,11 +28,11 @@ extern std::vector<SegList> portalLists;
 extern int16_t rootBox[4];
 
 // Emits the tree into the lump buffers.
-void EmitBsp(BspNode& root, Lumps& lumps);
+void EmitBsp(BspNode& root, BuildRecords& lumps);
 
 void CheckSubsector(const SegList& segs);
 // 16-bit vertex number of (x, y), appending a VERTEXES record when new.
-uint16_t FindOrAddVertex(Lumps& lumps, int16_t x, int16_t y);
+uint16_t FindOrAddVertex(BuildRecords& lumps, int16_t x, int16_t y);
 
 // A float truncated toward zero and cut to 16 bits, as the x86 conversion
 // gives it: values beyond 32 bits (and NaN) become 0x80000000, so 0.

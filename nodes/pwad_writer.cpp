@@ -7,7 +7,7 @@
 #include "model/map.h"
 #include "nodes/blockmap.h"
 #include "nodes/bsp_output.h"
-#include "nodes/lumps.h"
+#include "nodes/build_records.h"
 #include "resources/game_tables.h"
 #include "resources/wad_file.h"
 
@@ -18,7 +18,7 @@ int16_t Low16(int32_t v) { return static_cast<int16_t>(v); }
 uint16_t LowU16(int32_t v) { return static_cast<uint16_t>(v); }
 
 // The coordinates were checked against 16 bits before the build began.
-void MakeThingsLump(Lumps& lumps) {
+void MakeThingsLump(BuildRecords& lumps) {
     for (const Thing* t = things; t; t = t->next) {
         lumps.things.push_back(
             {TruncateToInt16(t->x), TruncateToInt16(t->y), Low16(t->angle), Low16(t->type), Low16(t->flags)});
@@ -31,7 +31,8 @@ int32_t SectorNumber(const std::unordered_map<const Sector*, int32_t>& numbers, 
     return found->second;
 }
 
-uint16_t AddSidedef(Lumps& lumps, const Sidedef& side, const std::unordered_map<const Sector*, int32_t>& numbers) {
+uint16_t AddSidedef(BuildRecords& lumps, const Sidedef& side,
+                    const std::unordered_map<const Sector*, int32_t>& numbers) {
     SidedefRecord record{
         Low16(side.xOffset), Low16(side.yOffset), {}, {}, {}, LowU16(SectorNumber(numbers, side.sector))};
     std::memcpy(record.upper, side.upper, 8);
@@ -49,7 +50,7 @@ uint16_t AddSidedef(Lumps& lumps, const Sidedef& side, const std::unordered_map<
     return static_cast<uint16_t>(number);
 }
 
-void MakeLinedefsLump(Lumps& lumps, const std::unordered_map<const Sector*, int32_t>& sectorNumbers) {
+void MakeLinedefsLump(BuildRecords& lumps, const std::unordered_map<const Sector*, int32_t>& sectorNumbers) {
     for (const Linedef* l = linedefs; l; l = l->next) {
         const uint16_t start =
             FindOrAddVertex(lumps, TruncateToInt16(l->startVertex->x), TruncateToInt16(l->startVertex->y));
@@ -62,7 +63,7 @@ void MakeLinedefsLump(Lumps& lumps, const std::unordered_map<const Sector*, int3
     }
 }
 
-void MakeSectorsLump(Lumps& lumps) {
+void MakeSectorsLump(BuildRecords& lumps) {
     for (const Sector* s = sectors; s; s = s->next) {
         SectorRecord record{Low16(s->floorHeight), Low16(s->ceilingHeight), {},           {},
                             Low16(s->light),       Low16(s->special),       Low16(s->tag)};
@@ -81,7 +82,7 @@ std::string WritePwad(BspNode& root, BuildStats& stats) {
     int32_t n = 0;
     for (const Sector* s = sectors; s; s = s->next) sectorNumbers[s] = n++;
 
-    Lumps lumps;
+    BuildRecords lumps;
     MakeThingsLump(lumps);
     MakeLinedefsLump(lumps, sectorNumbers);
     EmitBsp(root, lumps);

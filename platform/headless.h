@@ -23,6 +23,9 @@ void QueueChosenPath(const std::string& path);
 // and its result is the dialog's (true for OK). Without one, a dialog is
 // recorded and cancelled.
 void QueueDialogAction(std::function<bool()> action);
+// The next PlatformRunDialog finds a template that no procedure was
+// registered for, as a Windows build missing one would.
+void QueueDialogWithoutProcedure();
 // Whether PlatformRunProcess reports the game as started (true at first).
 void SetProcessStarts(bool starts);
 // What PlatformRunProcess reports from now on (a game that started and

@@ -53,8 +53,15 @@ std::string PlatformCurrentDirectory();
 // the file is missing.
 void PlatformShowHelp(const std::string& path);
 
-// Runs the modal dialog of that resource name; false when there is none.
-bool PlatformRunDialog(const char* name);
+// How a modal dialog ended.
+enum class DialogEnd {
+    kOk,
+    kClosed,       // Cancel, the close box, or no template of that name
+    kNoProcedure,  // a template that no procedure was registered for
+};
+// Runs the modal dialog of that resource name. A template without a
+// procedure is not opened: the caller ends the program (RunDialog).
+DialogEnd PlatformRunDialog(const char* name);
 
 // Opens the grid menu under the tool bar's grid button.
 void PlatformShowGridMenu();

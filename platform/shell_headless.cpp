@@ -11,7 +11,7 @@
 namespace {
 std::deque<Answer> answers;
 std::deque<std::string> chosenPaths;  // empty text: the dialog is cancelled
-std::deque<std::function<bool()>> dialogActions;
+std::deque<std::function<DialogEnd()>> dialogActions;
 HeadlessRecord record;
 ProcessResult processResult{true, true, 0, 60.0, ""};
 std::function<std::string(const std::string&)> unixPaths;
@@ -20,7 +20,13 @@ std::function<void()> pumpHook;
 
 void QueueAnswer(Answer answer) { answers.push_back(answer); }
 void QueueChosenPath(const std::string& path) { chosenPaths.push_back(path); }
-void QueueDialogAction(std::function<bool()> action) { dialogActions.push_back(std::move(action)); }
+void QueueDialogAction(std::function<bool()> action) {
+    dialogActions.push_back([action = std::move(action)] { return action() ? DialogEnd::kOk : DialogEnd::kClosed; });
+}
+
+void QueueDialogWithoutProcedure() {
+    dialogActions.push_back([] { return DialogEnd::kNoProcedure; });
+}
 void SetProcessStarts(bool starts) { processResult.started = starts; }
 void SetProcessResult(const ProcessResult& result) { processResult = result; }
 void SetLinuxGame(std::function<std::string(const std::string&)> toUnix) { unixPaths = std::move(toUnix); }
@@ -83,10 +89,10 @@ std::string PlatformCurrentDirectory() { return std::filesystem::current_path().
 
 void PlatformShowHelp(const std::string& path) { record.helpShown.push_back(path); }
 
-bool PlatformRunDialog(const char* name) {
+DialogEnd PlatformRunDialog(const char* name) {
     record.dialogs.push_back(name);
-    if (dialogActions.empty()) return false;
-    const std::function<bool()> action = std::move(dialogActions.front());
+    if (dialogActions.empty()) return DialogEnd::kClosed;
+    const std::function<DialogEnd()> action = std::move(dialogActions.front());
     dialogActions.pop_front();
     return action();
 }

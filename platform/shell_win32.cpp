@@ -30,15 +30,6 @@ void PumpPending() {
     }
 }
 
-INT_PTR CALLBACK PlainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG) return TRUE;
-    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-        EndDialog(dialog, LOWORD(wParam));
-        return TRUE;
-    }
-    return FALSE;
-}
-
 // Function-local, so that registrations made while static objects are
 // constructed find it ready.
 std::map<std::string, DLGPROC>& DialogProcedures() {
@@ -144,14 +135,15 @@ void PlatformShowHelp(const std::string& path) {
     htmlHelp(shellWindows.main, Widen(full).c_str(), 0 /* HH_DISPLAY_TOPIC */, 0);
 }
 
-bool PlatformRunDialog(const char* name) {
+DialogEnd PlatformRunDialog(const char* name) {
     const std::wstring resource = Widen(name);
-    if (!FindResourceW(nullptr, resource.c_str(), MAKEINTRESOURCEW(5) /* RT_DIALOG */)) return false;
+    if (!FindResourceW(nullptr, resource.c_str(), MAKEINTRESOURCEW(5) /* RT_DIALOG */)) return DialogEnd::kClosed;
     const auto registered = DialogProcedures().find(name);
-    const DLGPROC procedure = registered != DialogProcedures().end() ? registered->second : PlainDialogProc;
-    const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), resource.c_str(), OwnerWindow(), procedure, 0);
+    if (registered == DialogProcedures().end()) return DialogEnd::kNoProcedure;
+    const INT_PTR result =
+        DialogBoxParamW(GetModuleHandleW(nullptr), resource.c_str(), OwnerWindow(), registered->second, 0);
     ReturnFocusToFrame();
-    return result == IDOK;
+    return result == IDOK ? DialogEnd::kOk : DialogEnd::kClosed;
 }
 
 void PlatformShowGridMenu() {

@@ -96,8 +96,6 @@ void ReadTextures(Catalogue& c, const std::string& lump) {
 
 }  // namespace
 
-int FindLumpByName(const std::string& name) { return FindIn(catalogue, name); }
-
 int LoadIwad(const std::string& bytes, std::string* error) {
     Catalogue c;
     std::string problem;

@@ -120,15 +120,14 @@ Image FlatImage(const Flat& flat) {
     return image;
 }
 
-std::vector<std::vector<ThingMenuItem>> ThingMenuItems() {
-    std::vector<std::vector<ThingMenuItem>> menu(kNumThingCategories);
+std::vector<std::vector<PicturedThingType>> ThingTypesByCategory() {
+    std::vector<std::vector<PicturedThingType>> categories(kNumThingCategories);
     for (int32_t row = 0; row < kNumThingTypes; ++row) {
         const int32_t category = thingTypes[row].category;
         if (category < 0 || category >= kNumThingCategories) continue;
-        int32_t w = 0, h = 0;
-        menu[category].push_back({row, PictureSize(catalogue.sprites[row], w, h)});
+        categories[category].push_back({row, PictureToBitmap(catalogue.sprites[row])});
     }
-    return menu;
+    return categories;
 }
 
 std::string EncodePpm(const Image& image, const Palette& palette) {

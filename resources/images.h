@@ -42,13 +42,15 @@ Image ComposeTexture(const TextureRecord& texture);
 // A flat as a 64 by 64 image.
 Image FlatImage(const Flat& flat);
 
-// The thing type menu's content: by category, the rows in table order, and
-// whether each has a picture (shown with PaletteForThingType).
-struct ThingMenuItem {
-    int32_t row;
-    bool hasPicture;
+// A thing type with its picture from the catalogue's sprites: an empty
+// image when the IWAD has none (shown with PaletteForThingType).
+struct PicturedThingType {
+    int32_t row;  // of the thing type table
+    Image picture;
 };
-std::vector<std::vector<ThingMenuItem>> ThingMenuItems();
+// The thing types by category (thingCategoryNames' order), each category's
+// in table order.
+std::vector<std::vector<PicturedThingType>> ThingTypesByCategory();
 
 // Image files for looking at: binary PPM (P6) or an 8-bit BMP.
 std::string EncodePpm(const Image& image, const Palette& palette);

@@ -8,12 +8,14 @@
 #include <memory>
 
 #include "app/commands.h"
+#include "app/frame_state.h"
 #include "app/resource.h"
 #include "model/map.h"
 #include "model/map_file.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "tests/test_support.h"
+#include "view/map_input.h"
 
 namespace {
 
@@ -69,6 +71,21 @@ TEST_F(BackupsTest, WrittenEveryIntervalWhileModifiedThreeInTurn) {
     EXPECT_FALSE(BackupIfDue(6001));
     EXPECT_FALSE(BackupIfDue(6180));
     EXPECT_TRUE(BackupIfDue(6181));
+}
+
+// The frame's timer leaves a due backup for later while a build or the play
+// test runs and during a drag.
+TEST_F(BackupsTest, TheFrameTimerWaitsForLongWorkAndDragsToEnd) {
+    RunScript("sector 0 0 0 128 128 128 128 0");
+    EXPECT_FALSE(FrameTimerTick(1000));
+    frameBusy = 1;
+    EXPECT_FALSE(FrameTimerTick(1180));
+    frameBusy = 0;
+    RunScript("down 128 128\nmove 140 140");
+    ASSERT_EQ(dragging, 1);
+    EXPECT_FALSE(FrameTimerTick(1181));
+    RunScript("up\ntimer 1182");
+    EXPECT_TRUE(FileExists(BackupPath("untitled.kdm", 1)));
 }
 
 TEST_F(BackupsTest, BesideTheMapFileAndGoneAfterASaveAndACleanExit) {

@@ -33,12 +33,12 @@ const char* const kDefaultFile =
 
 TEST_F(ConfigTest, MissingFileGivesDefaultsAndSavingWritesThem) {
     gamefile = "C:\\doom\\doom2.exe";
-    playoption1 = 1;
+    playNoMonsters = 1;
     LoadConfig();
     EXPECT_EQ(gamefile, "undesignated");
-    EXPECT_EQ(playoption1, 0);
-    EXPECT_EQ(playoption3, "undesignated");
-    EXPECT_EQ(buildoption2, 0);
+    EXPECT_EQ(playNoMonsters, 0);
+    EXPECT_EQ(playExtraFiles, "undesignated");
+    EXPECT_EQ(buildWritesDebugLog, 0);
     SaveConfig();
     EXPECT_EQ(ReadFileBytes("keldra.cfg"), kDefaultFile);
     EXPECT_TRUE(Messages().empty());
@@ -46,12 +46,12 @@ TEST_F(ConfigTest, MissingFileGivesDefaultsAndSavingWritesThem) {
 
 TEST_F(ConfigTest, SettingsSurviveARoundTripInCodePage932) {
     gamefile = "C:\\ゲーム\\Doom II\\doom2.exe";
-    playoption1 = 1;
-    playoption2 = -7;
-    playoption3 = "extra.wad  music.wad ";
-    playoption4 = "-skill 4 -warp 1";
-    buildoption1 = 1;
-    buildoption2 = 2147483647;
+    playNoMonsters = 1;
+    playNoMusic = -7;
+    playExtraFiles = "extra.wad  music.wad ";
+    playOtherOptions = "-skill 4 -warp 1";
+    buildComputesPvs = 1;
+    buildWritesDebugLog = 2147483647;
     SaveConfig();
     const std::string file = ReadFileBytes("keldra.cfg");
     // The Japanese folder name is stored as Shift-JIS bytes.
@@ -60,12 +60,12 @@ TEST_F(ConfigTest, SettingsSurviveARoundTripInCodePage932) {
     SetConfigDefaults(configRows, kNumConfigRows);
     LoadConfig();
     EXPECT_EQ(gamefile, "C:\\ゲーム\\Doom II\\doom2.exe");
-    EXPECT_EQ(playoption1, 1);
-    EXPECT_EQ(playoption2, -7);
-    EXPECT_EQ(playoption3, "extra.wad  music.wad ");
-    EXPECT_EQ(playoption4, "-skill 4 -warp 1");
-    EXPECT_EQ(buildoption1, 1);
-    EXPECT_EQ(buildoption2, 2147483647);
+    EXPECT_EQ(playNoMonsters, 1);
+    EXPECT_EQ(playNoMusic, -7);
+    EXPECT_EQ(playExtraFiles, "extra.wad  music.wad ");
+    EXPECT_EQ(playOtherOptions, "-skill 4 -warp 1");
+    EXPECT_EQ(buildComputesPvs, 1);
+    EXPECT_EQ(buildWritesDebugLog, 2147483647);
 }
 
 TEST_F(ConfigTest, ReadingFollowsTheLineGrammar) {
@@ -73,8 +73,8 @@ TEST_F(ConfigTest, ReadingFollowsTheLineGrammar) {
         const char* what;
         const char* file;
         const char* gamefile;
-        int32_t playoption1;
-        const char* playoption3;
+        int32_t playNoMonsters;
+        const char* playExtraFiles;
     } cases[] = {
         {"inner blanks kept", "gamefile\t\tC:\\Program Files\\doom2.exe\n", "C:\\Program Files\\doom2.exe", 0,
          "undesignated"},
@@ -96,26 +96,26 @@ TEST_F(ConfigTest, ReadingFollowsTheLineGrammar) {
         WriteFileBytes("keldra.cfg", c.file);
         LoadConfig();
         EXPECT_EQ(gamefile, c.gamefile) << c.what;
-        EXPECT_EQ(playoption1, c.playoption1) << c.what;
-        EXPECT_EQ(playoption3, c.playoption3) << c.what;
+        EXPECT_EQ(playNoMonsters, c.playNoMonsters) << c.what;
+        EXPECT_EQ(playExtraFiles, c.playExtraFiles) << c.what;
     }
     EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(ConfigTest, OverlongValuesAreCutToTheirStorage) {
-    // 300 bytes of Shift-JIS "ア" (2 bytes each) and one 'x': playoption3 keeps
+    // 300 bytes of Shift-JIS "ア" (2 bytes each) and one 'x': playExtraFiles keeps
     // 255 bytes at most and never half a character.
     std::string longValue;
     for (int i = 0; i < 150; ++i) longValue += "\x83\x41";
     WriteFileBytes("keldra.cfg", "playoption3\t\t" + longValue + "\ngamefile\t\t" + std::string(2000, 'g') + "\n");
     LoadConfig();
-    EXPECT_EQ(Utf8ToCp932(playoption3), longValue.substr(0, 254));
+    EXPECT_EQ(Utf8ToCp932(playExtraFiles), longValue.substr(0, 254));
     EXPECT_EQ(gamefile, std::string(1023, 'g'));
 
     // An overlong key is read as a 63-byte key and the rest as its value.
     WriteFileBytes("keldra.cfg", std::string(63, 'k') + "playoption1\t\t1\n");
     LoadConfig();
-    EXPECT_EQ(playoption1, 0);
+    EXPECT_EQ(playNoMonsters, 0);
 }
 
 TEST_F(ConfigTest, RealRowsUseSixDecimals) {

@@ -304,7 +304,7 @@ TEST_F(FrameCommandTest, EscStopsThePvsPassAndKeepsTheOldPwad) {
     const std::string old = ReadFileBytes(scratch / "pvs.wad");
     ASSERT_FALSE(old.empty());
 
-    buildoption1 = 1;
+    buildComputesPvs = 1;
     RunScript("thing 0 64 64");
     std::string shown;
     bool refused = false;
@@ -336,7 +336,7 @@ TEST_F(FrameCommandTest, ClosingDuringABuildAsksAndDoesWhatWasAsked) {
     const char* const stopQuestion = "ビルド中です。ビルドを中止して終了しますか？";
     RunScript(kTwoRooms);
     RunScript("save " + Path("pvs.kdm") + "\ncommand build");
-    buildoption1 = 1;
+    buildComputesPvs = 1;
     Answer answer = Answer::kNo;
     int closes = 0;
     SetPumpHook([&] {
@@ -463,6 +463,17 @@ TEST_F(FrameCommandTest, ViewCommandsAndKeys) {
     EXPECT_FALSE(CommandApplies(IDM_DELETE_SELECTION));
 }
 
+// The grid menu marks the item whose command gives the grid shown.
+TEST_F(FrameCommandTest, TheGridMenuMarksTheItemOfTheGrid) {
+    for (const int32_t size : {0, 8, 16, 32, 64}) {
+        gridSize = size == 16 ? 8 : 16;
+        ASSERT_TRUE(RunCommand(GridCommandOf(size)));
+        EXPECT_EQ(gridSize, size);
+    }
+    EXPECT_EQ(GridCommandOf(128), IDM_GRID_64);
+    EXPECT_EQ(GridCommandOf(-8), IDM_GRID_64);
+}
+
 TEST_F(FrameCommandTest, FitViewShowsTheWholeMap) {
     SetViewSize(800, 600);
     RunScript("sector 0 0  0 100  1000 100  1000 0");
@@ -470,6 +481,22 @@ TEST_F(FrameCommandTest, FitViewShowsTheWholeMap) {
     EXPECT_FLOAT_EQ(viewScale, 0.72f);
     EXPECT_FLOAT_EQ(viewCentreX, 500);
     EXPECT_FLOAT_EQ(viewCentreY, 50);
+}
+
+// A template without a procedure would open a dialog whose OK writes
+// nothing: the program ends instead, naming the template.
+TEST_F(FrameCommandTest, ADialogWithoutAProcedureEndsTheProgramNamingIt) {
+    QueueDialogAction([] { return true; });
+    EXPECT_TRUE(RunDialog("changemap"));
+    QueueDialogWithoutProcedure();
+    try {
+        RunDialog("changemap");
+        ADD_FAILURE() << "the dialog ran";
+    } catch (const FatalExit& exit) {
+        EXPECT_EQ(exit.text.rfind("RunDialog: ", 0), 0u) << exit.text;
+        EXPECT_NE(exit.text.find("changemap"), std::string::npos) << exit.text;
+    }
+    EXPECT_FALSE(RunDialog("changemap")) << "no action queued: cancelled";
 }
 
 TEST_F(FrameCommandTest, EveryCommandHasANumberAndANameOnce) {

@@ -199,6 +199,22 @@ TEST_F(FrameKeysTest, CommandKeysBesideCtrlDrawingAndAltInsertion) {
     EXPECT_EQ(numvertices, 5);
 }
 
+// A menu opened with Alt, or another window taking the keyboard, hides the
+// releases of Alt and Ctrl: their modes end all the same.
+TEST_F(FrameKeysTest, LosingTheKeyboardReleasesAltAndCtrl) {
+    for (auto press : {+[] { FrameAltDown(0, 0); }, +[] { FrameKeyDown(FrameKey::kControl, false, false, 0, 0); }}) {
+        press();
+        ASSERT_NE(mapMode, MapMode::kSelect);
+        FrameKeyboardLost();
+        EXPECT_EQ(mapMode, MapMode::kSelect);
+    }
+    // A room being drawn stays, as when Ctrl is released.
+    RunScript("press ctrl 0 0\nclick 0 0\nclick 0 64");
+    FrameKeyboardLost();
+    EXPECT_EQ(mapMode, MapMode::kDrawSector);
+    EXPECT_EQ(numDrawPoints, 2);
+}
+
 // While a build runs the command keys are refused like the menu; during a
 // drag a save would keep a vertex where the drop may refuse it.
 TEST_F(FrameKeysTest, NoCommandKeyWhileBusyOrDragging) {

@@ -41,10 +41,10 @@ TEST_F(GameLaunchTest, CommandLines) {
         gamefile = c.game;
         pwadPath = c.pwad;
         mapSlot = c.slot;
-        playoption1 = c.nomonsters;
-        playoption2 = c.nomusic;
-        playoption3 = c.files;
-        playoption4 = c.others;
+        playNoMonsters = c.nomonsters;
+        playNoMusic = c.nomusic;
+        playExtraFiles = c.files;
+        playOtherOptions = c.others;
         GameLaunch launch;
         ASSERT_TRUE(PlanGameLaunch("C:\\Editor", launch));
         EXPECT_EQ(launch.executable, c.game);
@@ -119,8 +119,8 @@ TEST_F(GameLaunchTest, ALinuxGameGetsUnixPaths) {
         gamefile = "Z:\\usr\\games\\chocolate-doom";
         pwadPath = c.pwad;
         mapSlot = 3;
-        playoption3 = c.files;
-        playoption4 = c.others;
+        playExtraFiles = c.files;
+        playOtherOptions = c.others;
         GameLaunch launch;
         ASSERT_TRUE(PlanGameLaunch("C:\\Editor", launch));
         UseUnixPaths(launch, FakeUnixPath);

@@ -56,6 +56,36 @@ TEST_F(MapInputTest, VertexInsertionModeSplitsLinedefsAndStillDragsVertices) {
     EXPECT_EQ(CheckMapInvariants(), "");
 }
 
+// A move repaints the view only where something follows the mouse, and the
+// status bar too when a drag moved the map.
+TEST_F(MapInputTest, MouseMovesRepaintWhatFollowsTheMouse) {
+    const struct {
+        const char* what;
+        const char* script;  // after a square room was drawn
+        bool leftHeld;
+        ViewRepaint repaint;
+    } cases[] = {
+        {"selecting, button up", "", false, ViewRepaint::kNothing},
+        {"selecting, button held over nothing", "down 300 300", true, ViewRepaint::kNothing},
+        {"a vertex dragged", "down 128 128", true, ViewRepaint::kViewAndStatus},
+        {"a drag whose button came up unseen", "down 128 128", false, ViewRepaint::kNothing},
+        {"a thing dragged", "thing 0 64 64\ndown 64 64", true, ViewRepaint::kViewAndStatus},
+        {"drawing a sector", "press ctrl 0 0", false, ViewRepaint::kView},
+        {"drawing, button held", "press ctrl 0 0", true, ViewRepaint::kView},
+        {"inserting vertices", "press alt 0 0", false, ViewRepaint::kView},
+        {"a vertex dragged in insertion mode", "press alt 0 0\ndown 128 128", true, ViewRepaint::kView},
+        {"testing the PVS", "command pvstest", false, ViewRepaint::kNothing},
+    };
+    for (const auto& c : cases) {
+        ResetMapState();
+        RunScript("sector 0 0  0 128  128 128  128 0");
+        if (*c.script) RunScript(c.script);
+        int32_t px, py;
+        Pixel(100, 20, px, py);
+        EXPECT_EQ(MapMouseMove(px, py, c.leftHeld), c.repaint) << c.what;
+    }
+}
+
 TEST_F(MapInputTest, ModeKeys) {
     RunScript("press ctrl 0 0");
     EXPECT_EQ(mapMode, MapMode::kDrawSector);

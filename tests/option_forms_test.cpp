@@ -41,16 +41,16 @@ TEST_F(OptionFormsTest, BuildOptionsFollowTheSettingsAndTheDebugLogItsSwitch) {
     const struct { bool pvs, debug; } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pvs << c.debug);
-        buildoption1 = !c.pvs;
-        buildoption2 = !c.debug;
+        buildComputesPvs = !c.pvs;
+        buildWritesDebugLog = !c.debug;
         SetDebugLogEnabled(!c.debug);
         BuildOptionsForm form = LoadBuildOptionsForm();
         EXPECT_EQ(form.computePvs, !c.pvs);
         EXPECT_EQ(form.writeDebugFile, !c.debug);
         form = {c.pvs, c.debug};
         ApplyBuildOptionsForm(form);
-        EXPECT_EQ(buildoption1, c.pvs ? 1 : 0);
-        EXPECT_EQ(buildoption2, c.debug ? 1 : 0);
+        EXPECT_EQ(buildComputesPvs, c.pvs ? 1 : 0);
+        EXPECT_EQ(buildWritesDebugLog, c.debug ? 1 : 0);
         EXPECT_EQ(DebugLogEnabled(), c.debug);
     }
 }
@@ -77,10 +77,10 @@ TEST_F(OptionFormsTest, PlayOptionsShowTheUnsetMarkerAsAnEmptyField) {
         {0, 5, kUndesignated, " -skill 4 -fast", "", " -skill 4 -fast"},
     };
     for (const auto& c : cases) {
-        playoption1 = c.nomonsters;
-        playoption2 = c.nomusic;
-        playoption3 = c.files;
-        playoption4 = c.others;
+        playNoMonsters = c.nomonsters;
+        playNoMusic = c.nomusic;
+        playExtraFiles = c.files;
+        playOtherOptions = c.others;
         const PlayOptionsForm form = LoadPlayOptionsForm();
         EXPECT_EQ(form.noMonsters, c.nomonsters != 0);
         EXPECT_EQ(form.noMusic, c.nomusic != 0);
@@ -102,10 +102,10 @@ TEST_F(OptionFormsTest, PlayOptionsStoreTextAsTypedAndBlankFieldsAsUnset) {
         SCOPED_TRACE(c.field);
         PlayOptionsForm form{true, false, c.field, c.field};
         ASSERT_FALSE(ApplyPlayOptionsForm(form).has_value());
-        EXPECT_EQ(playoption1, 1);
-        EXPECT_EQ(playoption2, 0);
-        EXPECT_EQ(playoption3, c.stored);
-        EXPECT_EQ(playoption4, c.stored);
+        EXPECT_EQ(playNoMonsters, 1);
+        EXPECT_EQ(playNoMusic, 0);
+        EXPECT_EQ(playExtraFiles, c.stored);
+        EXPECT_EQ(playOtherOptions, c.stored);
         // Opened again: a field stored as unset comes back empty.
         const PlayOptionsForm again = LoadPlayOptionsForm();
         EXPECT_EQ(again.files, IsBlankText(c.field) ? "" : c.field);
@@ -147,19 +147,19 @@ TEST_F(OptionFormsTest, PlayOptionsKeldraCfgCannotHoldAreRefused) {
         const std::optional<FieldRefusal> refusal = ApplyPlayOptionsForm({true, true, c.files, c.others});
         if (c.refusedControl == 0) {
             ASSERT_FALSE(refusal.has_value()) << refusal->message;
-            EXPECT_EQ(playoption3, c.files);
-            EXPECT_EQ(playoption4, IsBlankText(c.others) ? kUndesignated : c.others);
-            EXPECT_EQ(playoption1, 1);
+            EXPECT_EQ(playExtraFiles, c.files);
+            EXPECT_EQ(playOtherOptions, IsBlankText(c.others) ? kUndesignated : c.others);
+            EXPECT_EQ(playNoMonsters, 1);
             continue;
         }
         ASSERT_TRUE(refusal.has_value());
         EXPECT_EQ(refusal->control, c.refusedControl);
         EXPECT_EQ(refusal->message, c.message);
         // Nothing stored, the check boxes neither.
-        EXPECT_EQ(playoption1, 0);
-        EXPECT_EQ(playoption2, 0);
-        EXPECT_EQ(playoption3, kUndesignated);
-        EXPECT_EQ(playoption4, kUndesignated);
+        EXPECT_EQ(playNoMonsters, 0);
+        EXPECT_EQ(playNoMusic, 0);
+        EXPECT_EQ(playExtraFiles, kUndesignated);
+        EXPECT_EQ(playOtherOptions, kUndesignated);
     }
 }
 
@@ -168,12 +168,12 @@ TEST_F(OptionFormsTest, StoredPlayOptionsComeBackWholeFromKeldraCfg) {
     for (int i = 0; i < 127; ++i) kana127 += "ア";
     ASSERT_FALSE(ApplyPlayOptionsForm({false, false, kana127 + "a", "x" + std::string(254, ' ')}).has_value());
     SaveConfig();
-    const std::string files = playoption3;
+    const std::string files = playExtraFiles;
     SetConfigDefaults(configRows, kNumConfigRows);
     LoadConfig();
-    EXPECT_EQ(playoption3, files);
+    EXPECT_EQ(playExtraFiles, files);
     // Trailing blanks are kept by the file; only leading ones are lost.
-    EXPECT_EQ(playoption4, "x" + std::string(254, ' '));
+    EXPECT_EQ(playOtherOptions, "x" + std::string(254, ' '));
 }
 
 TEST_F(OptionFormsTest, GameExecutableShowsThePathOrNotSet) {

@@ -115,11 +115,15 @@ TEST_F(ResourcesTest, TinyIwadDecodesPixelByPixel) {
     EXPECT_EQ(PaletteForThingType(58)[200].red, 100);
     EXPECT_EQ(PaletteForThingType(58)[201].green, (255 - 201) >> 1);
 
-    const auto menu = ThingMenuItems();
-    ASSERT_EQ(menu.size(), 10u);
-    EXPECT_TRUE(menu[0][0].hasPicture);   // player 1 start
-    EXPECT_FALSE(menu[0][4].hasPicture);  // deathmatch start: no sprite
-    EXPECT_FALSE(menu[1][0].hasPicture);  // not in this IWAD
+    const auto categories = ThingTypesByCategory();
+    ASSERT_EQ(categories.size(), 10u);
+    EXPECT_EQ(categories[0][0].row, 0);                         // player 1 start
+    EXPECT_EQ(categories[0][0].picture.pixels, sprite.pixels);  // its sprite
+    EXPECT_EQ(categories[0][4].picture.width, 0);               // deathmatch start: no sprite
+    EXPECT_EQ(categories[1][0].picture.width, 0);               // not in this IWAD
+    for (const auto& category : categories) {
+        for (std::size_t i = 1; i < category.size(); ++i) EXPECT_LT(category[i - 1].row, category[i].row);
+    }
 }
 
 // The game finds textures, flats and patches by their whole name: a name
@@ -159,9 +163,7 @@ TEST_F(ResourcesTest, NamesAreLookedUpWhole) {
                                          {"ROCK", rock},
                                          {"TEXTURE1", texture1}})),
               1);
-    EXPECT_EQ(catalogue.patches[0], rock);
-    EXPECT_EQ(FindLumpByName("Rock"), 3);
-    EXPECT_EQ(FindLumpByName("ROC"), 5);  // not there: the lump count
+    EXPECT_EQ(catalogue.patches[0], rock);  // "rock" found as ROCK, letter case ignored
     EXPECT_EQ(ComposeTexture(catalogue.textures[0]).pixels[0], 5);
 }
 
@@ -267,8 +269,8 @@ TEST_F(ResourcesTest, FreedoomHasWhatTheTablesNeed) {
         ASSERT_GE(flat, 0) << name;
         EXPECT_EQ(NameText(catalogue.flats[flat].name), name);
     }
-    const int rock = FindLumpByName("ROCK");
-    ASSERT_LT(rock, static_cast<int>(catalogue.wad.lumps.size()));
+    const int rock = FindLump(catalogue.wad, "ROCK");
+    ASSERT_GE(rock, 0);
     EXPECT_EQ(catalogue.wad.lumps[rock].name, "ROCK");
     const auto patch = std::find(catalogue.patchNames.begin(), catalogue.patchNames.end(), "ROCK");
     ASSERT_NE(patch, catalogue.patchNames.end());

@@ -14,6 +14,7 @@
 #include "app/frame_state.h"
 #include "app/map_events_app.h"
 #include "app/recent_files.h"
+#include "base/names.h"
 #include "base/report.h"
 #include "model/editing.h"
 #include "model/geometry.h"
@@ -95,6 +96,24 @@ Sector* SectorRightOf(const Linedef* l) {
     const DrawPoint p = {(l->startVertex->x + l->endVertex->x) / 2 + dy, (l->startVertex->y + l->endVertex->y) / 2 - dx,
                          kDrawFree, nullptr};
     return FindSectorAt(p);
+}
+
+bool NameEquals(const char* field, const char* text) {
+    char other[8];
+    SetName(other, text);
+    return std::memcmp(field, other, 8) == 0;
+}
+
+bool DebugLogEnabled() {
+    const bool existed = std::filesystem::exists("debug.txt");
+    const std::string before = existed ? ReadFileBytes("debug.txt") : std::string();
+    LogDebug("DebugLogEnabled: probe\n");
+    const bool wrote = std::filesystem::exists("debug.txt") && ReadFileBytes("debug.txt") != before;
+    if (existed)
+        WriteFileBytes("debug.txt", before);
+    else
+        std::filesystem::remove("debug.txt");
+    return wrote;
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {

@@ -41,6 +41,13 @@ Linedef* LinedefNumber(int number);
 // The sector just right of the linedef's middle: what the game sees on that side.
 Sector* SectorRightOf(const Linedef* linedef);
 
+// Whether two 8-byte name fields hold the same name (text padded as SetName pads it).
+bool NameEquals(const char* field, const char* text);
+
+// Whether LogDebug writes to debug.txt now: a probe line is logged and the
+// file put back as it was.
+bool DebugLogEnabled();
+
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 

@@ -52,4 +52,25 @@ TEST_F(ViewMouseTest, MiddleDragMovesTheMapWithTheMouse) {
     EXPECT_FLOAT_EQ(viewScale, 2);
 }
 
+// Each move drags from the last position; a new press starts afresh.
+TEST_F(ViewMouseTest, MiddleDragFollowsTheMouseFromItsLastPosition) {
+    float mx, my, px, py;
+    ViewToMap(200, 100, mx, my);
+    MiddleButtonDown(10, 10);
+    MiddleDragTo(40, -30);
+    MapToView(mx, my, px, py);
+    EXPECT_FLOAT_EQ(px, 230);
+    EXPECT_FLOAT_EQ(py, 60);
+    MiddleDragTo(45, -30);
+    MiddleDragTo(45, -30);  // no move: nothing moves
+    MapToView(mx, my, px, py);
+    EXPECT_FLOAT_EQ(px, 235);
+    EXPECT_FLOAT_EQ(py, 60);
+    MiddleButtonDown(500, 500);
+    MiddleDragTo(490, 510);
+    MapToView(mx, my, px, py);
+    EXPECT_FLOAT_EQ(px, 225);
+    EXPECT_FLOAT_EQ(py, 70);
+}
+
 }  // namespace

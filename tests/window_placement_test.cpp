@@ -39,6 +39,59 @@ TEST(WindowPlacementRule, AWindowNoScreenShowsMovesOntoThePrimary) {
     }
 }
 
+TEST(WindowPlacementRule, TheFirstFrameIsNearlyMaximizedInsideTheWorkArea) {
+    const struct {
+        const char* what;
+        ScreenRect work;
+        int32_t maximizedWidth, maximizedHeight;
+        ScreenRect placed;
+    } cases[] = {
+        {"the maximized size decides", {0, 0, 1920, 1040}, 1800, 1000, {2, 2, 1790, 990}},
+        {"the work area decides", {0, 0, 1024, 728}, 1040, 744, {2, 2, 1022, 726}},
+        {"a task bar on the left and at the top", {60, 30, 1280, 1024}, 1236, 1010, {62, 32, 1278, 1022}},
+    };
+    for (const auto& c : cases) {
+        const ScreenRect placed = FirstWindowRect(c.work, c.maximizedWidth, c.maximizedHeight);
+        EXPECT_EQ(placed, c.placed) << c.what << ": " << placed.left << "," << placed.top << "," << placed.right << ","
+                                    << placed.bottom;
+    }
+}
+
+// Maximized again only when it was, a placement was kept, and the start
+// asked for no particular way of showing.
+TEST_F(WindowPlacementTest, OpensMaximizedOnlyAsItWasLeftAndWhenShownPlainly) {
+    EXPECT_FALSE(OpensMaximized(true)) << "nothing kept";
+    KeepWindowPlacement({100, 100, 900, 700}, true);
+    EXPECT_TRUE(OpensMaximized(true));
+    EXPECT_FALSE(OpensMaximized(false));
+    KeepWindowPlacement({100, 100, 900, 700}, false);
+    EXPECT_FALSE(OpensMaximized(true));
+    KeepWindowPlacement({100, 100, 150, 700}, true);  // too narrow: no placement
+    EXPECT_FALSE(OpensMaximized(true));
+}
+
+// Windows gives the normal rectangle from the work area's corner; a frame
+// minimized from maximized comes back maximized.
+TEST_F(WindowPlacementTest, TheExitPlacementIsKeptOnTheScreenAndAsItWouldComeBack) {
+    const struct {
+        const char* what;
+        bool maximized, minimized, restoresMaximized, kept;
+    } cases[] = {
+        {"normal", false, false, false, false},
+        {"maximized", true, false, false, true},
+        {"minimized from normal", false, true, false, false},
+        {"minimized from maximized", false, true, true, true},
+        {"normal again after a restore", false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        KeepExitPlacement({{10, 20, 810, 620}, 60, 30, c.maximized, c.minimized, c.restoresMaximized});
+        ScreenRect rect;
+        ASSERT_TRUE(KeptWindowRect(rect)) << c.what;
+        EXPECT_EQ(rect, (ScreenRect{70, 50, 870, 650})) << c.what;
+        EXPECT_EQ(windowMaximized, c.kept ? 1 : 0) << c.what;
+    }
+}
+
 TEST_F(WindowPlacementTest, KeptInTheConfigAndReadBack) {
     ScreenRect rect;
     EXPECT_FALSE(KeptWindowRect(rect)) << "nothing kept at first";

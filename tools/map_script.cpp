@@ -10,6 +10,7 @@
 #include "app/commands.h"
 #include "app/frame_close.h"
 #include "app/frame_keys.h"
+#include "app/frame_state.h"
 #include "app/given_files.h"
 #include "app/resource.h"
 #include "model/editing.h"
@@ -298,6 +299,13 @@ bool RunClose(Line&, std::string&) {
     return true;
 }
 
+bool RunTimer(Line& line, std::string&) {
+    int32_t seconds = 0;
+    if (!line.Integer(seconds) || seconds < 0) return false;
+    FrameTimerTick(seconds);
+    return true;
+}
+
 bool RunRecent(Line& line, std::string&) {
     int32_t n = 0;
     if (!line.Integer(n) || n < 1 || n > IDM_RECENT_8 - IDM_RECENT_1 + 1) return false;
@@ -358,6 +366,7 @@ const ScriptCommand kCommands[] = {
     {"save", "PATH", "saves the map under PATH", RunSave},
     {"command", "NAME", "runs a command of the frame (new, open, save, saveas, build, play...)", RunCommandLine},
     {"close", "", "the frame's close box (Alt+F4)", RunClose},
+    {"timer", "SECONDS", "the frame's timer at SECONDS: a backup when one is due", RunTimer},
     {"recent", "N", "chooses recent file N (1 is the newest) of the File menu", RunRecent},
     {"drop", "PATH", "a file dropped on the window (.kdm opens, .wad offers its levels)", RunDrop},
     {"answer", "yes|no|cancel", "the answer to the next question the editor asks", RunAnswer},

@@ -10,7 +10,7 @@
 #include "view/view_transform.h"
 
 MapMode mapMode = MapMode::kSelect;
-int32_t dragging = 0;
+bool dragging = false;
 
 namespace {
 // Drawing overlays insertion: Ctrl pressed with Alt held draws, and the
@@ -42,8 +42,12 @@ DrawPoint MapPoint(int32_t x, int32_t y) {
 }
 }  // namespace
 
-void MapMouseMove(int32_t x, int32_t y, bool leftButtonHeld) {
+ViewRepaint MapMouseMove(int32_t x, int32_t y, bool leftButtonHeld) {
     const InputStep step;
+    const bool followsMouse = mapMode == MapMode::kDrawSector || mapMode == MapMode::kInsertVertex;
+    const ViewRepaint repaint = followsMouse                 ? ViewRepaint::kView
+                                : dragging && leftButtonHeld ? ViewRepaint::kViewAndStatus
+                                                             : ViewRepaint::kNothing;
     if (mapMode == MapMode::kDrawSector) {
         PickAt(x, y);
         const DrawPoint p = MapPoint(x, y);
@@ -54,6 +58,7 @@ void MapMouseMove(int32_t x, int32_t y, bool leftButtonHeld) {
         const DrawPoint p = MapPoint(x, y);
         DragTo(selection, p.x, p.y);
     }
+    return repaint;
 }
 
 void MapLeftButtonDown(int32_t x, int32_t y) {
@@ -80,7 +85,7 @@ void MapLeftButtonDown(int32_t x, int32_t y) {
                 selection = hover;
                 BeginDrag(v->x, v->y, p.x, p.y);
                 savedVertex = *v;
-                dragging = 1;
+                dragging = true;
             }
             break;
         case kObjectLinedef:
@@ -92,7 +97,7 @@ void MapLeftButtonDown(int32_t x, int32_t y) {
                 BeginDrag(t->x, t->y, p.x, p.y);
                 savedThingX = t->x;
                 savedThingY = t->y;
-                dragging = 1;
+                dragging = true;
             }
             break;
         default:
@@ -115,7 +120,7 @@ bool MapLeftButtonUp() {
         auto* t = static_cast<Thing*>(selection.object);
         if (t->x != savedThingX || t->y != savedThingY) MarkModified();
     }
-    dragging = 0;
+    dragging = false;
     return true;
 }
 

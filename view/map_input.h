@@ -14,11 +14,20 @@ enum class MapMode : int32_t {
 };
 extern MapMode mapMode;
 
-// 1 while a vertex or thing follows the mouse. A drag belongs to the left
+// True while a vertex or thing follows the mouse. A drag belongs to the left
 // button, not to a mode: it also starts on a vertex clicked in insertion mode.
-extern int32_t dragging;
+extern bool dragging;
 
-void MapMouseMove(int32_t x, int32_t y, bool leftButtonHeld);
+// What an input asks the window showing the view to paint again.
+enum class ViewRepaint : int32_t {
+    kNothing,        // nothing shown changed
+    kView,           // the view: a rubber band or the highlight followed the mouse
+    kViewAndStatus,  // the view and the status bar: a vertex or thing was dragged
+};
+
+// The mouse moved to (x, y). Outside the drawing and insertion modes and
+// the left button's drags a move changes nothing shown.
+ViewRepaint MapMouseMove(int32_t x, int32_t y, bool leftButtonHeld);
 void MapLeftButtonDown(int32_t x, int32_t y);
 // False when no drag was going on (the message is the system's to handle).
 bool MapLeftButtonUp();

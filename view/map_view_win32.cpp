@@ -10,10 +10,8 @@
 
 namespace {
 
-const wchar_t* const kViewClass = L"ChildWndClass";
+const wchar_t* const kViewClass = L"KeldraMapView";
 MapViewFrame frameOfView = {};
-
-POINT dragFrom = {0, 0};  // the middle button's last position
 
 int32_t MouseX(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
 int32_t MouseY(LPARAM lParam) { return static_cast<int16_t>(HIWORD(lParam)); }
@@ -29,17 +27,12 @@ bool TakesInput() { return !frameOfView.takesInput || frameOfView.takesInput(); 
 void OnMouseMove(HWND window, WPARAM keys, LPARAM lParam) {
     const int32_t x = MouseX(lParam), y = MouseY(lParam);
     if (GetCapture() == window && (keys & MK_MBUTTON)) {
-        DragView(x - dragFrom.x, y - dragFrom.y);
-        dragFrom = {x, y};
+        MiddleDragTo(x, y);
         Redraw(window, true);
         return;
     }
-    const bool leftHeld = keys & MK_LBUTTON;
-    const bool followsMouse = mapMode == MapMode::kDrawSector || mapMode == MapMode::kInsertVertex;
-    const bool drags = !followsMouse && dragging && leftHeld;
-    MapMouseMove(x, y, leftHeld);
-    // Outside the modes and drags a move changes nothing shown.
-    if (followsMouse || drags) Redraw(window, drags);
+    const ViewRepaint repaint = MapMouseMove(x, y, keys & MK_LBUTTON);
+    if (repaint != ViewRepaint::kNothing) Redraw(window, repaint == ViewRepaint::kViewAndStatus);
 }
 
 void OnRightButtonDown(HWND window, LPARAM lParam) {
@@ -106,7 +99,7 @@ LRESULT CALLBACK MapViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             Redraw(window, true);
             return 0;
         case WM_MBUTTONDOWN:
-            dragFrom = {MouseX(lParam), MouseY(lParam)};
+            MiddleButtonDown(MouseX(lParam), MouseY(lParam));
             SetCapture(window);
             return 0;
         case WM_MBUTTONUP:

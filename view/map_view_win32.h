@@ -1,5 +1,5 @@
-// The map view child window "ChildWndClass": an OpenGL view between the
-// frame's tool bar and status bar.
+// The map view child window, of the window class "KeldraMapView": an OpenGL
+// view between the frame's tool bar and status bar.
 #pragma once
 
 #include <windows.h>

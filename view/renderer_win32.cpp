@@ -6,9 +6,10 @@
 #include <GL/gl.h>
 
 #include <cstdint>
-#include <cstring>
+#include <string>
 #include <vector>
 
+#include "view/atlas_bitmap.h"
 #include "view/gl_canvas_win32.h"
 #include "view/scene.h"
 #include "view/view_transform.h"
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr int kAtlasBitmap = 1002;
-// The atlas pixels where the thing's own colour shows through.
-constexpr uint8_t kKeyRed = 126, kKeyGreen = 127, kKeyBlue = 128;
 
 bool hasCanvas = false;
 GLuint atlasTexture = 0;
@@ -31,40 +30,19 @@ void LoadProjection() {
     glMatrixMode(GL_MODELVIEW);
 }
 
-// The 88 by 88 RGBA atlas, top row first, from the 24-bit bitmap resource
-// (bottom row first, blue, green, red); empty when the resource is missing.
-std::vector<uint8_t> ReadAtlas() {
+// The atlas bitmap resource's bytes (the info header and the pixels), empty
+// when it is missing.
+std::string AtlasResource() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(kAtlasBitmap), MAKEINTRESOURCEW(2));  // RT_BITMAP
     if (!found) return {};
-    HGLOBAL loaded = LoadResource(instance, found);
-    const auto* bytes = static_cast<const uint8_t*>(LockResource(loaded));
-    const DWORD size = SizeofResource(instance, found);
-    if (!bytes || size < sizeof(BITMAPINFOHEADER)) return {};
-    BITMAPINFOHEADER header;
-    std::memcpy(&header, bytes, sizeof header);
-    const int stride = (kAtlasSize * 3 + 3) & ~3;
-    if (header.biWidth != kAtlasSize || header.biHeight != kAtlasSize || header.biBitCount != 24 ||
-        header.biCompression != BI_RGB || size < header.biSize + static_cast<DWORD>(stride * kAtlasSize))
-        return {};
-    const uint8_t* pixels = bytes + header.biSize;
-    std::vector<uint8_t> rgba(kAtlasSize * kAtlasSize * 4);
-    for (int y = 0; y < kAtlasSize; ++y) {
-        const uint8_t* row = pixels + (kAtlasSize - 1 - y) * stride;
-        for (int x = 0; x < kAtlasSize; ++x) {
-            const uint8_t b = row[3 * x], g = row[3 * x + 1], r = row[3 * x + 2];
-            uint8_t* out = &rgba[(y * kAtlasSize + x) * 4];
-            out[0] = r;
-            out[1] = g;
-            out[2] = b;
-            out[3] = (r == kKeyRed && g == kKeyGreen && b == kKeyBlue) ? 0 : 255;
-        }
-    }
-    return rgba;
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(instance, found)));
+    if (!bytes) return {};
+    return std::string(bytes, SizeofResource(instance, found));
 }
 
 void CreateAtlas() {
-    const std::vector<uint8_t> rgba = ReadAtlas();
+    const std::vector<uint8_t> rgba = DecodeAtlasBitmap(AtlasResource());
     glGenTextures(1, &atlasTexture);
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

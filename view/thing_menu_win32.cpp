@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "resources/catalogue.h"
 #include "resources/images.h"
 #include "resources/thing_types.h"
 #include "view/image_bitmap_win32.h"
@@ -21,9 +20,8 @@ std::wstring Wide(const char* text) {
     return wide;
 }
 
-// A screen-compatible bitmap of the row's sprite, or null.
-HBITMAP SpriteBitmap(int32_t row) {
-    const Image image = PictureToBitmap(catalogue.sprites[row]);
+// A screen-compatible bitmap of the thing type's picture, or null.
+HBITMAP SpriteBitmap(int32_t row, const Image& image) {
     if (image.width <= 0 || image.height <= 0) return nullptr;
     const Palette& palette = PaletteForThingType(thingTypes[row].type);
     std::vector<uint8_t> info = ImageBitmapInfo(image, palette);
@@ -39,12 +37,12 @@ HBITMAP SpriteBitmap(int32_t row) {
 HMENU ThingTypeMenu() {
     if (menu) return menu;
     menu = CreatePopupMenu();
-    const std::vector<std::vector<ThingMenuItem>> items = ThingMenuItems();
+    const std::vector<std::vector<PicturedThingType>> categories = ThingTypesByCategory();
     for (int32_t category = 0; category < kNumThingCategories; ++category) {
         HMENU categoryMenu = CreatePopupMenu();
-        for (const ThingMenuItem& item : items[category]) {
+        for (const PicturedThingType& item : categories[category]) {
             const std::wstring name = Wide(thingTypes[item.row].name);
-            HBITMAP bitmap = item.hasPicture ? SpriteBitmap(item.row) : nullptr;
+            HBITMAP bitmap = SpriteBitmap(item.row, item.picture);
             if (bitmap) {
                 // The name opens the picture; the picture is the choice.
                 HMENU pictureMenu = CreatePopupMenu();

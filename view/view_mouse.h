@@ -13,3 +13,9 @@ void ZoomViewAt(int32_t px, int32_t py, float factor);
 void WheelZoom(int32_t px, int32_t py, int32_t delta);
 // The middle button dragged the map by (dx, dy) view pixels (y down).
 void DragView(int32_t dx, int32_t dy);
+// The middle button went down at view pixel (x, y): a drag of the map
+// starts there.
+void MiddleButtonDown(int32_t x, int32_t y);
+// The mouse moved to (x, y) while the middle button drags the map: the map
+// follows it from the last position, which (x, y) becomes.
+void MiddleDragTo(int32_t x, int32_t y);

@@ -4,8 +4,8 @@
 #include "model/map.h"
 #include "view/view_transform.h"
 
-int32_t showAxes = 0;
-int32_t showBspLines = 0;
+bool showAxes = false;
+bool showBspLines = false;
 int32_t pvsChosenSubsector = -1;
 
 void ScrollView(int32_t dx, int32_t dy) {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-extern int32_t showAxes;            // 1: the map's x and y axes are drawn
-extern int32_t showBspLines;        // 1: the invisible lines of the last build are drawn
+extern bool showAxes;               // the map's x and y axes are drawn
+extern bool showBspLines;           // the invisible lines of the last build are drawn
 extern int32_t pvsChosenSubsector;  // the PVS test's subsector, -1 for none
 
 // Moves the centre by (dx, dy) view pixels, y pointing up.

@@ -164,7 +164,7 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (what == L"view") {
-        HWND view = FindWindowExW(frame, nullptr, L"ChildWndClass", nullptr);
+        HWND view = FindWindowExW(frame, nullptr, L"KeldraMapView", nullptr);
         RECT r;
         if (!view || !GetClientRect(view, &r)) return 3;
         POINT corner = {0, 0};
