@@ -219,10 +219,12 @@ answer_warning dropped-text.png
 expect_title "Keldra - [untitled.kdm - MAP01]" "the refused text file"
 
 # A map opens as File > Open opens it (from a folder whose name is not ASCII
-# and has a space: the drag gives it percent-encoded).
-drop_files "$maps/hall.kdm"
+# and has a space: the drag gives it percent-encoded). Of several files
+# dropped together only the first opens, as one map is edited at a time.
+drop_files "$maps/hall.kdm" "$maps/notes.txt"
 expect_title "Keldra - [hall.kdm - MAP03]" "the dropped map"
 expect_status 3 "$hall_counts" "the dropped map"
+no_box Keldra || fail "the second file dropped was opened too: '$(message)'"
 draw_sector -440 -100 -440 0 -340 0 -340 -100
 expect_title "Keldra - [hall.kdm * - MAP03]" "a room drawn in the dropped map"
 changed_counts=" Sectors: 4  Linedefs: 21  Vertices: 20  Things: 4"
