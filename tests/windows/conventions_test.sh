@@ -5,7 +5,9 @@
 # bottom of the File menu reopen a map (and one that is gone is named and
 # leaves the list), and the window's size, position and maximized state
 # come back after a restart, pulled onto the screen when they lie off it; a
-# WAD named on the command line offers its levels.
+# WAD named on the command line offers its levels. Files dragged from
+# another X client and dropped on the view: a map opens (after the question
+# about unsaved changes), a WAD offers its levels, another file is refused.
 # Screenshots go to ARTIFACT_DIR/conventions/.
 #
 #   tests/windows/conventions_test.sh BUILD_DIR ARTIFACT_DIR NATIVE_KELDRA_CLI
@@ -177,5 +179,90 @@ focus_frame
 xdotool key alt+F4
 answer "Keldra" n "exit after the WAD's level"
 expect_exit "the third run"
+
+# --- files dropped on the view, as from a file manager ----------------------
+
+# hall.kdm (MAP03) beside two_rooms.kdm, a WAD with both their levels, and a
+# file of another kind.
+(cd "$maps" && "$cli" script "$root/samples/hall.kms" >/dev/null) || fail "samples/hall.kms wrote no hall.kdm"
+"$cli" build "$maps/hall.kdm" -o "$maps/hall.wad" >/dev/null
+python3 - "$maps/levels.wad" "$maps/hall.wad" "$maps/both levels.wad" <<'EOF'
+import struct, sys
+lumps = []
+for path in sys.argv[1:3]:
+    data = open(path, "rb").read()
+    count, directory = struct.unpack_from("<ii", data, 4)
+    for i in range(count):
+        at, size, name = struct.unpack_from("<ii8s", data, directory + 16 * i)
+        lumps.append((name, data[at:at + size]))
+body = b"".join(data for _, data in lumps)
+entries, at = b"", 12
+for name, data in lumps:
+    entries += struct.pack("<ii8s", at, len(data), name)
+    at += len(data)
+open(sys.argv[3], "wb").write(b"PWAD" + struct.pack("<ii", len(lumps), 12 + len(body)) + body + entries)
+EOF
+printf 'notes\r\n' >"$maps/notes.txt"
+hall_counts=" Sectors: 3  Linedefs: 17  Vertices: 16  Things: 4"
+message() { probe text Keldra 65535; }
+
+start_with
+expect_title "Keldra - [untitled.kdm - MAP01]" "a start for the drops"
+view_origin
+
+# A file of another kind is refused, named in the warning.
+drop_files "$maps/notes.txt"
+box Keldra >/dev/null || fail "no warning for the dropped notes.txt"
+refused="$winmaps\\notes.txt は開けません"
+wait_until 'message | grep -qF "$refused"' 5 || fail "the warning for notes.txt says '$(message)'"
+answer_warning dropped-text.png
+expect_title "Keldra - [untitled.kdm - MAP01]" "the refused text file"
+
+# A map opens as File > Open opens it (from a folder whose name is not ASCII
+# and has a space: the drag gives it percent-encoded). Of several files
+# dropped together only the first opens, as one map is edited at a time.
+drop_files "$maps/hall.kdm" "$maps/notes.txt"
+expect_title "Keldra - [hall.kdm - MAP03]" "the dropped map"
+expect_status 3 "$hall_counts" "the dropped map"
+no_box Keldra || fail "the second file dropped was opened too: '$(message)'"
+draw_sector -440 -100 -440 0 -340 0 -340 -100
+expect_title "Keldra - [hall.kdm * - MAP03]" "a room drawn in the dropped map"
+changed_counts=" Sectors: 4  Linedefs: 21  Vertices: 20  Things: 4"
+expect_status 3 "$changed_counts" "a room drawn in the dropped map"
+
+# On unsaved changes the question comes first: Cancel keeps the map as it
+# is, No opens the dropped one.
+drop_files "$maps/two_rooms.kdm"
+box Keldra >/dev/null || fail "no question before the dropped map replaced a changed one"
+wait_until '[ "$(message)" = "マップに保存していない変更があります。保存しますか？" ]' 5 ||
+    fail "the dropped map on unsaved changes asked '$(message)'"
+import -window root "$artifacts/dropped-on-changes.png"
+answer Keldra Escape "Cancel to the question about the dropped map"
+expect_title "Keldra - [hall.kdm * - MAP03]" "the dropped map cancelled"
+expect_status 3 "$changed_counts" "the dropped map cancelled"
+drop_files "$maps/two_rooms.kdm"
+answer Keldra n "No to the question about the dropped map"
+expect_title "Keldra - [two_rooms.kdm - MAP01]" "the dropped map after No"
+expect_status 3 " Sectors: 4  Linedefs: 17  Vertices: 16  Things: 2" "the dropped map after No"
+
+# A WAD offers its levels; the second one (hall's MAP03) is chosen.
+drop_files "$maps/both levels.wad"
+box "WADからマップを読み込む" >/dev/null || fail "no list of the levels of the dropped WAD"
+keyboard_in "WADからマップを読み込む" || fail "the list of the dropped WAD's levels did not take the keyboard"
+import -window root "$artifacts/dropped-wad.png"
+xdotool key Down
+send_key "WADからマップを読み込む" Return || fail "the list of the dropped WAD's levels stayed open"
+expect_title "Keldra - [untitled.kdm * - MAP03]" "the second level of the dropped WAD"
+# The level as keldra-cli import reads it from the same WAD (with the
+# vertices the node builder added).
+"$cli" import "$maps/both levels.wad" MAP03 -o "$work/imported.kdm" >/dev/null
+imported_counts=$("$cli" info "$work/imported.kdm" | sed -n '1s/^.*: MAP03, \([0-9]*\) vertices, \([0-9]*\) linedefs, \([0-9]*\) sectors, \([0-9]*\) things$/ Sectors: \3  Linedefs: \2  Vertices: \1  Things: \4/p')
+[ -n "$imported_counts" ] || fail "keldra-cli info of the imported MAP03: $("$cli" info "$work/imported.kdm")"
+expect_status 3 "$imported_counts" "the second level of the dropped WAD"
+import -window root "$artifacts/dropped-wad-level.png"
+focus_frame
+xdotool key alt+F4
+answer "Keldra" n "exit after the dropped WAD's level"
+expect_exit "the fourth run"
 
 echo "Conventions under Wine: ok in $(($(date +%s) - began)) s (screenshots in $artifacts)"

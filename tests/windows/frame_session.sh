@@ -20,6 +20,8 @@
 #   menu LETTER N           item N (1 is the first) of the menu with that mnemonic
 #   menu_open               whether a menu of the frame is open
 #   button ID               a click on tool bar button ID
+#   drop_files PATH...      the files dragged from another X client and
+#                           dropped on the middle of the view (xdnd_drop.py)
 # The map view's place
 #   find_map_view           sets left, top, width, height (the view's client
 #                           area on the screen), cx and cy (its middle)
@@ -177,6 +179,13 @@ button() {
     sleep 0.2
     xdotool mousemove "$1" 10
     sleep 0.3
+}
+
+# Drags the files from another X client and drops them on the middle of the
+# view, as a file manager does: Wine gives the frame WM_DROPFILES. Returns
+# once the frame has taken the drop, before the editor has acted on it.
+drop_files() {
+    python3 "$root/tests/windows/xdnd_drop.py" "$main" "$cx" "$cy" "$@" || fail "the drop of $* was not taken"
 }
 
 # Types $2 into the file dialog named $1 and accepts it.
