@@ -302,6 +302,12 @@ LRESULT OnInitMenuPopup(HMENU menu) {
 
 // The first file dropped opens as a file named on the command line would.
 LRESULT OnDropFiles(HDROP drop) {
+    // While a box or dialog is open the frame is disabled: the open map is not
+    // to change under it, so the drop is let go.
+    if (!IsWindowEnabled(shellWindows.main)) {
+        DragFinish(drop);
+        return 0;
+    }
     std::wstring path(DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
     const UINT length = DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size()));
     DragFinish(drop);

@@ -215,8 +215,16 @@ drop_files "$maps/notes.txt"
 box Keldra >/dev/null || fail "no warning for the dropped notes.txt"
 refused="$winmaps\\notes.txt は開けません"
 wait_until 'message | grep -qF "$refused"' 5 || fail "the warning for notes.txt says '$(message)'"
+# A map dropped beside the open box (the frame is disabled under it) is let
+# go: one box stays, and the map is not opened under it.
+python3 "$root/tests/windows/xdnd_drop.py" "$main" $((left + 20)) $((top + 20)) "$maps/hall.kdm" ||
+    fail "the drop beside the open box did not reach the frame"
+no_box_but_one() { [ "$(xdotool search --onlyvisible --name '^Keldra$' 2>/dev/null | wc -l)" -le 1 ]; }
+sleep 1
+no_box_but_one || fail "a map dropped while a box was open brought another box"
+[ "$(title)" = "Keldra - [untitled.kdm - MAP01]" ] || fail "the map dropped beside the open box was opened under it: $(title)"
 answer_warning dropped-text.png
-expect_title "Keldra - [untitled.kdm - MAP01]" "the refused text file"
+expect_title "Keldra - [untitled.kdm - MAP01]" "the refused text file, and the map dropped beside its box"
 
 # A map opens as File > Open opens it (from a folder whose name is not ASCII
 # and has a space: the drag gives it percent-encoded). Of several files
