@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/paths.h"
 #include "base/report.h"
 #include "model/map.h"
 #include "model/map_file.h"
@@ -57,20 +58,10 @@ std::string BackupName(const std::string& mapPath, int number) {
     return name + ".bak" + std::to_string(number);
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? PlatformCurrentDirectory() : path.substr(0, cut);
-}
-
 // The editor's own folder for backups, as the user would look for it.
 std::string FallbackFolderShown() {
     const std::string here = PlatformCurrentDirectory();
     return here + (here.find('\\') != std::string::npos ? "\\" : "/") + kFallbackFolder;
-}
-
-std::string FileNameOf(const std::string& path) {
-    const std::size_t cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 void Remember(const std::string& path) {
@@ -99,7 +90,8 @@ std::string WriteBackup(const std::string& bytes, int number) {
     LogDebug("BackupIfDue: %s に書き込めません\n", beside.c_str());
     const std::string fallback = std::string(kFallbackFolder) + "/" + BackupName(FileNameOf(mapFilePath), number);
     const bool fallbackWritten = MakeFolder(kFallbackFolder) && WriteWholeFile(fallback, bytes, false);
-    const std::string folder = FolderOf(mapFilePath);
+    const std::string folder =
+        mapFilePath.find_first_of("\\/") == std::string::npos ? PlatformCurrentDirectory() : FolderOf(mapFilePath);
     if (warned.insert(folder).second) {
         if (fallbackWritten)
             ShowWarning(

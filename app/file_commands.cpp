@@ -6,6 +6,7 @@
 #include "app/frame_state.h"
 #include "app/recent_files.h"
 #include "app/resource.h"
+#include "base/paths.h"
 #include "base/report.h"
 #include "model/map.h"
 #include "model/map_file.h"
@@ -15,17 +16,12 @@
 
 namespace {
 
-std::string FileName(const std::string& path) {
-    const std::size_t cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 // The save dialog; a file that is there already is replaced only when the
 // user says so.
 bool ChooseSavePath(std::string& path) {
     if (!PlatformChooseMapFile(true, path)) return false;
     if (!FileExists(path)) return true;
-    return PlatformAsk(FileName(path) + " は既に存在します。\n置き換えますか？", "名前を付けて保存",
+    return PlatformAsk(FileNameOf(path) + " は既に存在します。\n置き換えますか？", "名前を付けて保存",
                        AskButtons::kYesNo) == Answer::kYes;
 }
 

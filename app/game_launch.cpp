@@ -8,16 +8,14 @@
 #include "app/config.h"
 #include "app/frame_state.h"
 #include "app/resource.h"
+#include "base/paths.h"
 #include "base/report.h"
+#include "base/utf8.h"
 #include "model/map.h"
 #include "platform/files.h"
 #include "platform/shell.h"
 
 namespace {
-
-bool IsAbsolute(const std::string& path) {
-    return (!path.empty() && (path[0] == '\\' || path[0] == '/')) || (path.size() >= 2 && path[1] == ':');
-}
 
 std::string InDirectory(const std::string& directory, const std::string& name) {
     if (directory.empty()) return name;
@@ -95,7 +93,7 @@ bool PlanGameLaunch(const std::string& workingDirectory, GameLaunch& launch) {
     // "C:\doom2.exe" starts in "C:\", not in the drive's current folder.
     if (launch.directory.size() == 2 && launch.directory[1] == ':') launch.directory += '\\';
     if (pwadPath == "untitled.wad") pwadPath = InDirectory(workingDirectory, pwadPath);
-    const std::string pwad = IsAbsolute(pwadPath) ? pwadPath : InDirectory(workingDirectory, pwadPath);
+    const std::string pwad = IsAbsolutePath(pwadPath) ? pwadPath : InDirectory(workingDirectory, pwadPath);
 
     auto& a = launch.arguments;
     a = {gamefile.substr(cut + 1), "-file", pwad};
@@ -121,7 +119,7 @@ void UseUnixPaths(GameLaunch& launch, const std::function<std::string(const std:
         std::string full = path;
         if (path[0] == '\\' && path.rfind("\\\\", 0) != 0 && folder.size() >= 2 && folder[1] == ':')
             full = folder.substr(0, 2) + path;  // from the root of the game's drive
-        else if (!IsAbsolute(path))
+        else if (!IsAbsolutePath(path))
             full = InDirectory(folder, path);
         const std::string converted = toUnix(full);
         return converted.empty() ? path : converted;
@@ -158,19 +156,6 @@ void UseUnixPaths(GameLaunch& launch, const std::function<std::string(const std:
 }
 
 namespace {
-
-bool IsUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > text.size()) return false;
-        for (std::size_t k = 1; k < n; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        }
-        i += n;
-    }
-    return true;
-}
 
 // The game's output as lines of UTF-8 text, blank lines and line ends left out.
 std::vector<std::string> OutputLines(const std::string& output) {

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "base/paths.h"
+#include "base/utf8.h"
+
 std::vector<std::string> recentFiles;
 
 namespace {
@@ -21,23 +24,10 @@ char32_t Upper(char32_t c) {
 }
 
 // The next character of UTF-8 text at i, upper-cased; a byte that does not
-// begin a sound sequence stands for itself.
+// begin a sound sequence stands for itself, apart from every character.
 char32_t NextFolded(const std::string& text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) length = 1;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            length = 1;
-            c = lead;
-            break;
-        }
-        c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    i += static_cast<std::size_t>(length);
-    return length == 1 && lead >= 0x80 ? 0x110000 + lead : Upper(c);
+    char32_t c = 0;
+    return NextUtf8(text, i, c) ? Upper(c) : 0x110000 + c;
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -69,8 +59,7 @@ void AddRecentFile(std::vector<std::string>& list, const std::string& path) {
 }
 
 std::string AbsoluteMapPath(const std::string& path, const std::string& workingDirectory) {
-    const bool absolute = (!path.empty() && IsSeparator(path[0])) || (path.size() >= 2 && path[1] == ':');
-    if (absolute || workingDirectory.empty()) return path;
+    if (IsAbsolutePath(path) || workingDirectory.empty()) return path;
     if (IsSeparator(workingDirectory.back())) return workingDirectory + path;
     // The working directory's own separator (a POSIX one where the tests run).
     const char separator =
