@@ -17,6 +17,7 @@
 #include "nodes/pwad_writer.h"
 #include "nodes/sector_lookup.h"
 #include "platform/files.h"
+#include "resources/map_lumps.h"
 #include "resources/wad_file.h"
 
 BuildStats lastBuild = {};
@@ -102,10 +103,6 @@ bool IsLevelMarker(const std::string& name) {
     if (name.size() == 5 && name.compare(0, 3, "MAP") == 0) return digit(3) && digit(4);
     return name.size() == 4 && name[0] == 'E' && name[2] == 'M' && digit(1) && digit(3);
 }
-
-// The level lumps in the order a build writes them.
-const char* const kLevelLumps[] = {"THINGS",   "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                                   "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
 
 bool IsEarlierBuild(const WadFile& wad) {
     if (wad.kind != "PWAD" || wad.lumps.empty() || !IsLevelMarker(wad.lumps[0].name)) return false;

@@ -5,30 +5,28 @@
 #include <cmath>
 
 #include "nodes/pwad_check_parts.h"
+#include "resources/map_lumps.h"
 
 namespace pwad_check {
 namespace {
 
-constexpr int kNumLumps = 10;
-const char* const kOrder[kNumLumps] = {"THINGS",   "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                                       "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
 // Each lump holds whole records of this size (BLOCKMAP whole 16-bit words).
-const std::size_t kSizes[kNumLumps] = {kThingSize,     kLinedefSize, kSidedefSize, kVertexSize, kSegSize,
-                                       kSubsectorSize, kNodeSize,    kSectorSize,  1,           2};
+const std::size_t kSizes[kNumLevelLumps] = {kThingSize,     kLinedefSize, kSidedefSize, kVertexSize, kSegSize,
+                                            kSubsectorSize, kNodeSize,    kSectorSize,  1,           2};
 
 // The ten lumps after the marker in their order; false when one is not
 // where it belongs.
-bool ReadLumps(const WadFile& wad, int at, const std::string& marker, std::string (&lump)[kNumLumps],
+bool ReadLumps(const WadFile& wad, int at, const std::string& marker, std::string (&lump)[kNumLevelLumps],
                Problems& problems) {
-    for (int i = 0; i < kNumLumps; ++i) {
+    for (int i = 0; i < kNumLevelLumps; ++i) {
         const int index = at + 1 + i;
-        if (index >= static_cast<int>(wad.lumps.size()) || wad.lumps[index].name != kOrder[i]) {
-            problems.Add("lump order", std::string(kOrder[i]) + " is not lump " + Num(i + 1) + " after " + marker);
+        if (index >= static_cast<int>(wad.lumps.size()) || wad.lumps[index].name != kLevelLumps[i]) {
+            problems.Add("lump order", std::string(kLevelLumps[i]) + " is not lump " + Num(i + 1) + " after " + marker);
             return false;
         }
         lump[i] = LumpBytes(wad, index);
         if (lump[i].size() % kSizes[i] != 0)
-            problems.Add("lump size", std::string(kOrder[i]) + " size " + Num(lump[i].size()));
+            problems.Add("lump size", std::string(kLevelLumps[i]) + " size " + Num(lump[i].size()));
     }
     return true;
 }
@@ -48,7 +46,7 @@ void CheckLayout(const WadFile& wad, int at, Problems& problems) {
     }
 }
 
-BuiltMap DecodeMap(std::string (&lump)[kNumLumps]) {
+BuiltMap DecodeMap(std::string (&lump)[kNumLevelLumps]) {
     BuiltMap map;
     map.linedefs = ReadRecords(lump[1], ReadLinedefRecord);
     map.sidedefs = ReadRecords(lump[2], ReadSidedefRecord);
@@ -129,7 +127,7 @@ std::vector<std::string> CheckBuiltMap(const WadFile& wad, const std::string& ma
     problems.deviations = deviations;
     const int at = FindLump(wad, marker);
     if (at < 0) return {"no lump " + marker};
-    std::string lump[kNumLumps];
+    std::string lump[kNumLevelLumps];
     if (!ReadLumps(wad, at, marker, lump, problems)) return problems.list;
     if (ownLayout) CheckLayout(wad, at, problems);
     if (!problems.list.empty()) return problems.list;

@@ -5,6 +5,9 @@
 
 #include "base/little_endian.h"
 
+const char* const kLevelLumps[kNumLevelLumps] = {"THINGS",   "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                                                 "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
+
 namespace {
 
 void ReadName(const std::string& lump, std::size_t at, char (&name)[8]) { std::memcpy(name, lump.data() + at, 8); }

@@ -16,6 +16,11 @@ constexpr std::size_t kSubsectorSize = 4;
 constexpr std::size_t kNodeSize = 28;
 constexpr std::size_t kSectorSize = 26;
 
+// The lumps that follow a level's marker (MAP01, E1M1...), in the order the
+// game's levels hold them (DOOM's doomdata.h, ML_THINGS to ML_BLOCKMAP).
+constexpr int kNumLevelLumps = 10;
+extern const char* const kLevelLumps[kNumLevelLumps];
+
 // The sidedef number that stands for "no side".
 constexpr uint16_t kNoSidedef = 0xFFFF;
 // The NODES child number marking a subsector.
