@@ -22,8 +22,8 @@ std::string Number(float value) {
 // and bytes a terminal would not show are escaped so a line stays one line.
 std::string Name(const char* field) {
     std::string text;
-    for (int i = 0; i < 8 && field[i]; ++i) {
-        const auto c = static_cast<unsigned char>(field[i]);
+    for (const char byte : NameText(field)) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c > ' ' && c < 0x7f && c != '\\') {
             text.push_back(static_cast<char>(c));
         } else {
