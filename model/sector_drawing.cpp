@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/report.h"
+#include "model/drawn_path.h"
 #include "model/editing.h"
 
 DrawPoint drawPoints[kMaxDrawPoints + 1];
@@ -94,7 +95,7 @@ bool AddDrawPoint(float x, float y) {
         ShowWarning("同じ位置に続けて点を置くことは出来ません");
         return false;
     }
-    if (EdgeCrossesDrawing(drawPoints[numDrawPoints - 1], p)) {
+    if (EdgeCrossesOwnEdges(drawPoints[numDrawPoints - 1], p)) {
         ShowWarning("%s", kCrossingMessage);
         return false;
     }
@@ -104,6 +105,15 @@ bool AddDrawPoint(float x, float y) {
     }
     drawPoints[numDrawPoints] = drawPoints[numDrawPoints + 1] = p;
     ++numDrawPoints;
+    // A drawing that began on the map's linedefs ends where it meets them
+    // again, unless it only ran along one.
+    if (drawPoints[0].kind != kDrawFree && p.kind != kDrawFree && !RunsAlongLinedef(drawPoints[numDrawPoints - 2], p)) {
+        if (LayDrawnPath(drawPoints, numDrawPoints, false)) {
+            numDrawPoints = 0;
+            return true;
+        }
+        --numDrawPoints;  // refused: the point is taken back and the drawing goes on
+    }
     return false;
 }
 
@@ -122,17 +132,17 @@ bool RemoveLastDrawPoint() {
     return false;
 }
 
-bool EdgeCrossesDrawing(const DrawPoint& a, const DrawPoint& b) {
+bool EdgeCrossesOwnEdges(const DrawPoint& a, const DrawPoint& b) {
     const int first = SamePosition(b, drawPoints[0]) ? 1 : 0;
     for (int i = first; i < numDrawPoints - 2; ++i) {
         if (SegmentsCross(a, b, drawPoints[i], drawPoints[i + 1])) return true;
     }
-    return EdgeCrossesLinedefs(a, b);
+    return false;
 }
 
 bool CloseDrawing() {
     if (numDrawPoints < 3) return false;
-    if (EdgeCrossesDrawing(drawPoints[numDrawPoints - 1], drawPoints[0])) {
+    if (EdgeCrossesOwnEdges(drawPoints[numDrawPoints - 1], drawPoints[0])) {
         ShowWarning("%s", kCrossingMessage);
         return false;
     }
@@ -144,7 +154,11 @@ bool CloseDrawing() {
         ShowWarning("%s", kDoublesBackMessage);
         return false;
     }
-    if (!CreateSector(drawPoints, numDrawPoints)) return false;
+    // A polygon that crosses linedefs or passes over vertices divides what
+    // it meets; one that only touches the map is a room of its own.
+    if (PathMeetsMap(drawPoints, n, true) ? !LayDrawnPath(drawPoints, n, true) : !CreateSector(drawPoints, n)) {
+        return false;
+    }
     numDrawPoints = 0;
     return true;
 }

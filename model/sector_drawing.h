@@ -34,7 +34,9 @@ bool RemoveLastDrawPoint();
 // fewer than three points are placed.
 bool CloseDrawing();
 
-bool EdgeCrossesDrawing(const DrawPoint& a, const DrawPoint& b);
+// Whether segment a-b crosses an edge of the drawing (the closing edge may
+// meet the first edge at the first point).
+bool EdgeCrossesOwnEdges(const DrawPoint& a, const DrawPoint& b);
 
 // Makes the records for a closed polygon; 1 on success, 0 when refused.
 int32_t CreateSector(const DrawPoint* points, int32_t n);

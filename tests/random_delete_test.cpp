@@ -126,8 +126,9 @@ protected:
 
     void ExpectBuildsSound() {
         pwadPath = "out.wad";
-        ASSERT_TRUE(BuildMap({}));
-        Messages();
+        const bool built = BuildMap({});
+        const auto shown = Messages();
+        ASSERT_TRUE(built) << (shown.empty() ? "" : shown.front());
         WadFile wad;
         std::string error;
         ASSERT_TRUE(ReadWad("out.wad", wad, error)) << error;

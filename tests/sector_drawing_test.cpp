@@ -151,17 +151,16 @@ TEST_F(SectorDrawingTest, AtMost256PointsButThe256thCanClose) {
     ExpectSound();
 }
 
-TEST_F(SectorDrawingTest, EdgesMayEndOnLinedefsButNotCrossThem) {
+TEST_F(SectorDrawingTest, EdgesMayMeetLinedefsButNotTheDrawingItself) {
     RunScript("sector 0 0  0 128  128 128  128 0");
-    RunScript("press ctrl -64 64\nclick -64 64\nclick 64 64");
-    EXPECT_EQ(Messages(), std::vector<std::string>{"LINEDEF が他の LINEDEF と交差することは出来ません"});
-    EXPECT_EQ(numDrawPoints, 1);
-    RunScript("click 0 64");  // snapped onto the wall
-    RunScript("click 0 0");   // onto its vertex
-    EXPECT_EQ(numDrawPoints, 3);
+    RunScript("press ctrl -64 64\nclick -64 64\nclick 64 64");  // across the wall
     EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(numDrawPoints, 2);
+    RunScript("click 64 -64\nclick 0 100");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"LINEDEF が他の LINEDEF と交差することは出来ません"});
+    EXPECT_EQ(numDrawPoints, 3);
     // A point on the last one would make a linedef of no length.
-    RunScript("click 0 0");
+    RunScript("click 64 -64");
     EXPECT_EQ(Messages(), std::vector<std::string>{"同じ位置に続けて点を置くことは出来ません"});
     EXPECT_EQ(numDrawPoints, 3);
     RunScript("release ctrl\nkey escape");

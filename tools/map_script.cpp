@@ -261,8 +261,10 @@ bool RunSector(Line& line, std::string& problem) {
     for (const Pixel& c : corners) {
         MapMouseMove(c.x, c.y, false);
         MapLeftButtonDown(c.x, c.y, false);
+        // A drawing that began on a linedef ends where it meets one again.
+        if (mapMode != MapMode::kDrawSector) break;
     }
-    EnterKeyDown();
+    if (mapMode == MapMode::kDrawSector) EnterKeyDown();
     ControlKeyUp();
     return true;
 }
@@ -417,7 +419,8 @@ const ScriptCommand kCommands[] = {
      "a key of the frame window: enter, escape, delete, flip, n, o, s, y, z, a, i, left, right, up, down, f1, f7, f9, "
      "c, x, v, d",
      RunKey},
-    {"sector", "X1 Y1 X2 Y2 ...", "holds Ctrl, clicks every corner, Enter, releases", RunSector},
+    {"sector", "X1 Y1 X2 Y2 ...",
+     "holds Ctrl, clicks every corner until the drawing ends, Enter if it has not, releases", RunSector},
     {"insert", "X Y", "holds Alt and clicks the linedef at X Y", RunInsert},
     {"thing", "ROW X Y", "right click at X Y and choose ROW of the thing table", RunThing},
     {"slot", "N", "map slot 1 to 32", RunSlot},
