@@ -2,7 +2,9 @@
 // of map scripts the editor's inputs and commands run: selections by click,
 // Shift+click, box, all, invert and none; drags and nudges; turns, mirrors
 // and transforms; the things-follow-sectors setting; deletion; copy, cut,
-// paste and duplicate at the mouse; rooms drawn; undo and redo now and then.
+// paste and duplicate at the mouse; rooms drawn; paths drawn across sectors
+// and the void, linedefs split, sectors joined and merged; undo and redo now
+// and then.
 // After every step the map is sound and no linedefs cross, an edit done is
 // one step to undo and an edit refused changes nothing; every undo and redo
 // gives back the state it should; at the end undoing everything gives back
@@ -78,7 +80,8 @@ public:
     Step Next() {
         Bounds();
         const bool crowded = numlinedefs > crowdedAbove;
-        const int roll = Below(100);
+        const int roll = Below(112);
+        if (roll >= 100) return Reshape(roll - 100);
         if (roll < 10) return One(Act::kEdit, "click " + Target());
         if (roll < 16) return One(Act::kEdit, "press shift " + Target() + "\nclick " + Target() + "\nrelease shift");
         if (roll < 24) return One(Act::kEdit, Box());
@@ -250,6 +253,55 @@ private:
         if (Below(2) || right_ > 4096) return Anywhere();
         const float width = std::min(right_ - left_, 2048.0f);
         return At(Within(right_ + width / 4, right_ + width), Within(bottom_, top_));
+    }
+
+    // A point on the linedef: one of its ends now and then, else a point
+    // between them.
+    static std::string OnLinedef(const Linedef* l, float t) {
+        return At(l->startVertex->x + (l->endVertex->x - l->startVertex->x) * t,
+                  l->startVertex->y + (l->endVertex->y - l->startVertex->y) * t);
+    }
+    float Along() { return Below(4) == 0 ? static_cast<float>(Below(2)) : Within(0.2f, 0.8f); }
+
+    // A point a little to one side of the linedef's middle.
+    static std::string Beside(const Linedef* l, float away) {
+        const float dx = l->endVertex->x - l->startVertex->x, dy = l->endVertex->y - l->startVertex->y;
+        const float length = std::hypot(dx, dy);
+        return At((l->startVertex->x + l->endVertex->x) / 2 + dy / length * away,
+                  (l->startVertex->y + l->endVertex->y) / 2 - dx / length * away);
+    }
+
+    // Reshaping: a path drawn from a linedef of a sector to another of its
+    // linedefs, or to a linedef near by across the void, straight or bent;
+    // a linedef split; two sectors either side of a wall joined or merged.
+    Step Reshape(int roll) {
+        const Linedef* from = edits_.Pick(linedefs, numlinedefs);
+        if (!from) return One(Act::kDraw, ClearPolygon());
+        if (roll < 7) {
+            std::vector<const Linedef*> ends;
+            const float fx = from->startVertex->x, fy = from->startVertex->y;
+            for (const Linedef* l = linedefs; l; l = l->next) {
+                const bool sameSector = l->right.sector == from->right.sector || l->left.sector == from->right.sector;
+                const bool near = std::hypot(l->startVertex->x - fx, l->startVertex->y - fy) < 384;
+                if (l != from && (roll < 4 ? sameSector : near)) ends.push_back(l);
+            }
+            if (ends.empty()) return One(Act::kDraw, ClearPolygon());
+            const Linedef* to = ends[static_cast<std::size_t>(Below(static_cast<int>(ends.size())))];
+            const std::string a = OnLinedef(from, Along()), b = OnLinedef(to, Along());
+            std::string bend;
+            if (Below(2)) {
+                float ax, ay, bx, by;
+                std::istringstream(a) >> ax >> ay;
+                std::istringstream(b) >> bx >> by;
+                bend = "click " + At((ax + bx) / 2 + Offset() / 4, (ay + by) / 2 + Offset() / 4) + "\n";
+            }
+            return One(Act::kDraw,
+                       "press ctrl " + a + "\nclick " + a + "\n" + bend + "click " + b + "\nrelease ctrl\nkey escape");
+        }
+        if (roll < 9) return One(Act::kEdit, "click " + OnLinedef(from, 0.5f) + "\ncommand splitline");
+        if (!from->left.sector) return One(Act::kEdit, "click " + OnLinedef(from, 0.5f) + "\ncommand splitline");
+        return One(Act::kDelete, "click " + Beside(from, 12) + "\npress shift " + Beside(from, -12) + "\nclick " +
+                                     Beside(from, -12) + "\nrelease shift\ncommand " + (roll < 11 ? "join" : "merge"));
     }
 
     Step RoundTrip() {
