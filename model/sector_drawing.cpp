@@ -105,9 +105,12 @@ bool AddDrawPoint(float x, float y) {
     }
     drawPoints[numDrawPoints] = drawPoints[numDrawPoints + 1] = p;
     ++numDrawPoints;
-    // A drawing that began on the map's linedefs ends where it meets them
-    // again, unless it only ran along one.
-    if (drawPoints[0].kind != kDrawFree && p.kind != kDrawFree && !RunsAlongLinedef(drawPoints[numDrawPoints - 2], p)) {
+    // A drawing that began on the map's linedefs and left them ends where it
+    // meets them again, unless it only runs along one there. One whose first
+    // edge runs along a wall is a room drawn against it (a corridor between
+    // two rooms), closed on its first point.
+    if (drawPoints[0].kind != kDrawFree && p.kind != kDrawFree && !RunsAlongLinedef(drawPoints[0], drawPoints[1]) &&
+        !RunsAlongLinedef(drawPoints[numDrawPoints - 2], p)) {
         if (LayDrawnPath(drawPoints, numDrawPoints, false)) {
             numDrawPoints = 0;
             return true;

@@ -20,8 +20,11 @@ extern int32_t numDrawPoints;
 // linedef) or else to the grid.
 void SnapDrawPoint(DrawPoint& point);
 
-// A left click at (x, y) in sector drawing mode; true when it closed the
-// polygon into a sector (a click on the first point), which ends the drawing.
+// A left click at (x, y) in sector drawing mode; true when it ended the
+// drawing: it closed the polygon into a sector (a click on the first point),
+// or it brought a path that began on a linedef or vertex, and whose first
+// edge left them, to a linedef or vertex again, and the path was laid
+// (model/drawn_path.h). A path refused there loses that point and goes on.
 bool AddDrawPoint(float x, float y);
 // The mouse moved to (x, y) in sector drawing mode.
 void MoveRubberBand(float x, float y);

@@ -433,7 +433,8 @@ TEST_F(FrameCommandTest, ViewCommandsAndKeys) {
     RunScript("click 64 64\ncommand pvstest");
     EXPECT_EQ(mapMode, MapMode::kPvsTest);
     EXPECT_EQ(selection.Single().kind, kObjectNone);
-    // In the PVS test Alt only clears the selection and Ctrl does nothing.
+    // In the PVS test Alt and Ctrl do nothing; the selection stays (Alt+E
+    // opens the Edit menu, whose commands act on it).
     for (const bool alt : {true, false}) {
         selection.Set({kObjectSector, sectors});
         if (alt)
@@ -441,7 +442,7 @@ TEST_F(FrameCommandTest, ViewCommandsAndKeys) {
         else
             FrameKeyDown(FrameKey::kControl, false, false, 10, 10);
         EXPECT_EQ(mapMode, MapMode::kPvsTest);
-        EXPECT_EQ(selection.Single().kind, alt ? kObjectNone : kObjectSector);
+        EXPECT_EQ(selection.Single().kind, kObjectSector);
     }
     FrameKeyUp(FrameKey::kControl);
     RunScript("command pvstest");

@@ -330,13 +330,14 @@ TEST_F(MapInputTest, ModeKeys) {
     RunScript("release alt");
     EXPECT_EQ(mapMode, MapMode::kSelect);
 
-    // In the PVS test view Ctrl and Alt only clear the selection.
+    // In the PVS test view Ctrl and Alt change nothing, and a click selects nothing.
     RunScript("sector 0 0  0 128  128 128  128 0\nclick 64 64");
     mapMode = MapMode::kPvsTest;
     RunScript("press ctrl 0 0\npress alt 0 0");
     EXPECT_NE(mapMode, MapMode::kDrawSector);
     EXPECT_NE(mapMode, MapMode::kInsertVertex);
-    EXPECT_EQ(selection.Single().kind, kObjectNone);
+    EXPECT_EQ(selection.Single().kind, kObjectSector);
+    selection.Clear();
     RunScript("click 64 64");
     EXPECT_EQ(selection.Single().kind, kObjectNone);
     mapMode = MapMode::kSelect;

@@ -254,6 +254,7 @@ void MapLeftButtonDown(int32_t x, int32_t y, bool shift) {
         return;
     }
     if (mapMode == MapMode::kInsertVertex && hover.kind == kObjectLinedef && hover.object) {
+        selection.Clear();
         InsertVertex(p.x, p.y, static_cast<Linedef*>(hover.object));
         return;
     }
@@ -345,7 +346,8 @@ void ControlKeyUp() {
 
 void AltKeyDown(int32_t cursorX, int32_t cursorY) {
     const InputStep step;
-    selection.Clear();
+    // The selection stays: Alt also opens the menus (Alt+E), whose commands
+    // act on it. A vertex inserted clears it.
     if (mapMode == MapMode::kSelect) {
         mapMode = MapMode::kInsertVertex;
         PickAt(cursorX, cursorY);
