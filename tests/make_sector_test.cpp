@@ -109,6 +109,7 @@ TEST_F(MakeSectorTest, TheRegionRoundThePointBecomesASectorOnEverySide) {
         const char* what;
         void (*fixture)();
         float x, y;
+        const char* how;          // the script line that makes it, after the mouse moved to x y
         std::vector<Wall> walls;  // every wall of the new sector
     };
     const Case cases[] = {
@@ -116,30 +117,28 @@ TEST_F(MakeSectorTest, TheRegionRoundThePointBecomesASectorOnEverySide) {
          Courtyard,
          192,
          64,
+         "key m",
          {{128, 0, 128, 128, 0}, {256, 0, 256, 128, 1}, {128, 128, 256, 128, 2}, {128, 0, 256, 0, 3}}},
         {"a pillar in a room: its walls get the new sector behind them",
          Pillar,
          128,
          128,
+         "command makesector",
          {{96, 96, 160, 96, 0}, {160, 96, 160, 160, 0}, {160, 160, 96, 160, 0}, {96, 160, 96, 96, 0}}},
         {"a hole with a room standing in it: the room's outer walls face the new sector too", HoleWithIsland, 100, 100,
-         kHoleAndIslandWalls},
+         "command makesector", kHoleAndIslandWalls},
         {"the same, pointed at beside the room, so that the first wall to its right is the room's", HoleWithIsland, 100,
-         256, kHoleAndIslandWalls},
+         256, "key m", kHoleAndIslandWalls},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetMapState();
-        try {
-            c.fixture();
-        } catch (const FatalExit& e) {
-            FAIL() << e.text;
-        }
+        c.fixture();
         Messages();
         const std::string before = EncodeMapFile();
         const int32_t sectorCount = numsectors, linedefCount = numlinedefs, vertexCount = numvertices;
 
-        RunScript("move " + std::to_string(c.x) + " " + std::to_string(c.y) + "\ncommand makesector");
+        RunScript("move " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n" + c.how);
         EXPECT_EQ(Messages(), std::vector<std::string>());
         ASSERT_EQ(numsectors, sectorCount + 1);
         EXPECT_EQ(numlinedefs, linedefCount);
