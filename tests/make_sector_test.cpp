@@ -227,6 +227,12 @@ TEST_F(MakeSectorTest, APlaceWithNoClosedVoidIsRefusedAndNothingChanges) {
         EXPECT_NE(shown[0].find(c.message), std::string::npos) << shown[0];
         EXPECT_EQ(EncodeMapFile(), before);
         EXPECT_EQ(selection.Single().object, linedefs);
+        // Through the key: no step to undo either.
+        const std::size_t steps = MapHistorySize().undoSteps;
+        RunScript("move " + std::to_string(c.x) + " " + std::to_string(c.y) + "\nkey m");
+        EXPECT_EQ(Messages(), shown);
+        EXPECT_EQ(EncodeMapFile(), before);
+        EXPECT_EQ(MapHistorySize().undoSteps, steps);
     }
 }
 
