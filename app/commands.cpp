@@ -57,8 +57,8 @@ void Flip() { FlipSelection(); }
 void SplitLines() { SplitSelectedLinedefs(); }
 void JoinSectors() { JoinSelectedSectors(false); }
 void MergeSectors() { JoinSelectedSectors(true); }
-// Where the mouse was last seen over the view, as a paste: the menu is
-// chosen after pointing into the region.
+// Where the mouse was last seen over the view, as a paste: M runs it where
+// the mouse points.
 void MakeSectorHere() { MakeSectorAt(lastMouseX, lastMouseY); }
 bool MapHasLinedefs() { return linedefs != nullptr; }
 void Grid0() { GridCommand(0); }
