@@ -58,13 +58,18 @@ void Pillar() {
     CommitMapChange();
 }
 
+// A room of 256 by 256 with a triangle cut out of it at its corner (0, 0):
+// the hole meets the room's walls at that corner.
+void HoleAtACorner() { RunScript("sector 0 0  0 256  256 256  256 0\nsector 0 0  128 64  64 128"); }
+
 // A room of 512 by 512 with a hole from 64 to 448 cut out of it, and a room
-// from 192 to 320 standing alone in the hole.
+// from 192 to 320 standing alone in the hole, with a pillar from 240 to 272.
 void HoleWithIsland() {
     RunScript(
         "sector 0 0  0 512  512 512  512 0\n"
         "sector 64 64  448 64  448 448  64 448\n"
-        "sector 192 192  192 320  320 320  320 192");
+        "sector 192 192  192 320  320 320  320 192\n"
+        "sector 240 240  272 240  272 272  240 272");
 }
 
 // A ring of four linedefs with no sector on either side, two of them with
@@ -125,6 +130,12 @@ TEST_F(MakeSectorTest, TheRegionRoundThePointBecomesASectorOnEverySide) {
          128,
          "command makesector",
          {{96, 96, 160, 96, 0}, {160, 96, 160, 160, 0}, {160, 160, 96, 160, 0}, {96, 160, 96, 96, 0}}},
+        {"a hole that meets the room's walls at a corner",
+         HoleAtACorner,
+         60,
+         60,
+         "command makesector",
+         {{0, 0, 128, 64, 0}, {128, 64, 64, 128, 0}, {64, 128, 0, 0, 0}}},
         {"a hole with a room standing in it: the room's outer walls face the new sector too", HoleWithIsland, 100, 100,
          "command makesector", kHoleAndIslandWalls},
         {"the same, pointed at beside the room, so that the first wall to its right is the room's", HoleWithIsland, 100,
@@ -153,7 +164,7 @@ TEST_F(MakeSectorTest, TheRegionRoundThePointBecomesASectorOnEverySide) {
         int madeSides = 0;
         for (const Linedef* l = linedefs; l; l = l->next)
             madeSides += (l->right.sector == made) + (l->left.sector == made);
-        EXPECT_GE(madeSides, static_cast<int>(c.walls.size()));
+        EXPECT_EQ(madeSides, static_cast<int>(c.walls.size()));
         for (const Wall& w : c.walls) {
             const Linedef* l = LinedefBetween(w.x1, w.y1, w.x2, w.y2);
             ASSERT_TRUE(l) << w.x1 << " " << w.y1 << " " << w.x2 << " " << w.y2;
@@ -207,7 +218,7 @@ TEST_F(MakeSectorTest, APlaceWithNoClosedVoidIsRefusedAndNothingChanges) {
     };
     const Case cases[] = {
         {"inside a room", Pillar, 32, 32, "ここには既にセクターがあります"},
-        {"inside the room standing in a hole", HoleWithIsland, 256, 256, "ここには既にセクターがあります"},
+        {"inside the room standing in a hole", HoleWithIsland, 208, 208, "ここには既にセクターがあります"},
         {"in the void outside everything", Pillar, 1000, 1000, "ここは LINEDEF で閉じられていないので"},
         {"in the gap a deleted room left between two rooms", GapInARow, 192, 64,
          "ここは LINEDEF で閉じられていないので"},
