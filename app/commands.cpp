@@ -14,6 +14,7 @@
 #include "app/wad_levels.h"
 #include "base/report.h"
 #include "model/editing.h"
+#include "model/make_sector.h"
 #include "model/map_history.h"
 #include "model/sector_join.h"
 #include "model/selection.h"
@@ -21,6 +22,7 @@
 #include "nodes/build.h"
 #include "nodes/pvs.h"
 #include "platform/shell.h"
+#include "view/map_input.h"
 
 namespace {
 
@@ -55,6 +57,10 @@ void Flip() { FlipSelection(); }
 void SplitLines() { SplitSelectedLinedefs(); }
 void JoinSectors() { JoinSelectedSectors(false); }
 void MergeSectors() { JoinSelectedSectors(true); }
+// Where the mouse was last seen over the view, as a paste: M runs it where
+// the mouse points.
+void MakeSectorHere() { MakeSectorAt(lastMouseX, lastMouseY); }
+bool MapHasLinedefs() { return linedefs != nullptr; }
 void Grid0() { GridCommand(0); }
 void Grid8() { GridCommand(8); }
 void Grid16() { GridCommand(16); }
@@ -118,6 +124,7 @@ const Command commands[] = {
     {IDM_SPLIT_LINE, "splitline", SplitLines, HasLinedefSelected},
     {IDM_JOIN_SECTORS, "join", JoinSectors, HasSectorsToJoin},
     {IDM_MERGE_SECTORS, "merge", MergeSectors, HasSectorsToJoin},
+    {IDM_MAKE_SECTOR, "makesector", MakeSectorHere, MapHasLinedefs},
     {IDM_GRID_BUTTON, "gridmenu", GridButtonCommand, nullptr},
     {IDM_GRID_NONE, "grid0", Grid0, nullptr},
     {IDM_GRID_8, "grid8", Grid8, nullptr},

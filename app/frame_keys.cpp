@@ -32,6 +32,7 @@ const KeyBinding keyBindings[] = {
     {FrameKey::kH, false, false, IDM_MIRROR_H, "H"},
     {FrameKey::kV, false, false, IDM_MIRROR_V, "V"},
     {FrameKey::kT, false, false, IDM_TRANSFORM, "T"},
+    {FrameKey::kM, false, false, IDM_MAKE_SECTOR, "M"},
     {FrameKey::kF7, false, false, IDM_BUILD, "F7"},
     {FrameKey::kF9, false, false, IDM_PLAY, "F9"},
     {FrameKey::kF1, false, false, IDM_HELP, "F1"},

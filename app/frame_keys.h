@@ -33,6 +33,7 @@ enum class FrameKey {
     kQ,  // turn the selection counter-clockwise
     kH,  // mirror the selection left-right
     kT,  // the transform dialog
+    kM,  // make a sector at the mouse
     kF1,
     kF7,  // build
     kF9,  // play

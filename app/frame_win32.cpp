@@ -189,6 +189,8 @@ FrameKey KeyOf(WPARAM key) {
             return FrameKey::kH;
         case 'T':
             return FrameKey::kT;
+        case 'M':
+            return FrameKey::kM;
         case VK_F1:
             return FrameKey::kF1;
         case VK_F7:

@@ -43,6 +43,7 @@
 #define IDM_SPLIT_LINE 2040
 #define IDM_JOIN_SECTORS 2041
 #define IDM_MERGE_SECTORS 2042
+#define IDM_MAKE_SECTOR 2043
 // View menu
 #define IDM_GRID_BUTTON 3000  // the tool bar button that opens the grid menu
 #define IDM_GRID_NONE 3001

@@ -2,9 +2,9 @@
 // of map scripts the editor's inputs and commands run: selections by click,
 // Shift+click, box, all, invert and none; drags and nudges; turns, mirrors
 // and transforms; the things-follow-sectors setting; deletion; copy, cut,
-// paste and duplicate at the mouse; rooms drawn; paths drawn across sectors
-// and the void, linedefs split, sectors joined and merged; undo and redo now
-// and then.
+// paste and duplicate at the mouse; a sector made at the mouse; rooms drawn;
+// paths drawn across sectors and the void, linedefs split, sectors joined
+// and merged; undo and redo now and then.
 // After every step the map is sound and no linedefs cross, an edit done is
 // one step to undo and an edit refused changes nothing; every undo and redo
 // gives back the state it should; at the end undoing everything gives back
@@ -113,6 +113,7 @@ public:
             return One(Act::kEdit, "move " + PastePlace() + (Below(2) ? "\nkey ctrl+d" : "\ncommand duplicate"));
         if (roll < 85) return One(Act::kUndo, Below(2) ? "key ctrl+z" : "command undo");
         if (roll < 87) return One(Act::kRedo, Below(2) ? "key ctrl+y" : "command redo");
+        if (roll < 89) return One(Act::kEdit, "move " + VoidBeside() + (Below(2) ? "\nkey m" : "\ncommand makesector"));
         if (roll < 90) return One(Act::kEdit, "grid " + std::to_string(Below(3) ? 8 << Below(4) : 0));
         if (roll < 96) return One(Act::kDraw, ClearPolygon());
         return RoundTrip();
@@ -176,6 +177,18 @@ private:
             if (clear) return polygon + "\nkey escape";
         }
         return "key escape";
+    }
+
+    // Where a sector may be made: a little way into the void behind a
+    // one-sided linedef (a hole a deletion left, or the void round
+    // everything), or else a place to click.
+    std::string VoidBeside() {
+        const Linedef* l = edits_.Pick(linedefs, numlinedefs);
+        if (!l || l->left.sector) return Target();
+        float dx = l->endVertex->x - l->startVertex->x, dy = l->endVertex->y - l->startVertex->y;
+        const float away = (6.0f + static_cast<float>(Below(20))) / std::hypot(dx, dy);
+        dx *= away, dy *= away;
+        return At((l->startVertex->x + l->endVertex->x) / 2 - dy, (l->startVertex->y + l->endVertex->y) / 2 + dx);
     }
 
     std::string Anywhere() { return At(Within(left_, right_), Within(bottom_, top_)); }

@@ -229,14 +229,29 @@ bool RunKey(Line& line, std::string&) {
     static const struct {
         const char* word;
         FrameKey key;
-    } kKeys[] = {{"enter", FrameKey::kEnter}, {"escape", FrameKey::kEscape}, {"delete", FrameKey::kDelete},
-                 {"flip", FrameKey::kF},      {"n", FrameKey::kN},           {"o", FrameKey::kO},
-                 {"s", FrameKey::kS},         {"y", FrameKey::kY},           {"z", FrameKey::kZ},
-                 {"f1", FrameKey::kF1},       {"f7", FrameKey::kF7},         {"f9", FrameKey::kF9},
-                 {"a", FrameKey::kA},         {"i", FrameKey::kI},           {"left", FrameKey::kLeft},
-                 {"right", FrameKey::kRight}, {"up", FrameKey::kUp},         {"down", FrameKey::kDown},
-                 {"c", FrameKey::kC},         {"x", FrameKey::kX},           {"v", FrameKey::kV},
-                 {"d", FrameKey::kD}};
+    } kKeys[] = {{"enter", FrameKey::kEnter},
+                 {"escape", FrameKey::kEscape},
+                 {"delete", FrameKey::kDelete},
+                 {"flip", FrameKey::kF},
+                 {"n", FrameKey::kN},
+                 {"o", FrameKey::kO},
+                 {"s", FrameKey::kS},
+                 {"y", FrameKey::kY},
+                 {"z", FrameKey::kZ},
+                 {"f1", FrameKey::kF1},
+                 {"f7", FrameKey::kF7},
+                 {"f9", FrameKey::kF9},
+                 {"a", FrameKey::kA},
+                 {"i", FrameKey::kI},
+                 {"left", FrameKey::kLeft},
+                 {"right", FrameKey::kRight},
+                 {"up", FrameKey::kUp},
+                 {"down", FrameKey::kDown},
+                 {"c", FrameKey::kC},
+                 {"x", FrameKey::kX},
+                 {"v", FrameKey::kV},
+                 {"d", FrameKey::kD},
+                 {"m", FrameKey::kM}};
     for (const auto& k : kKeys) {
         if (word == k.word) {
             FrameKeyDown(k.key, shift, control, 0, 0);
@@ -417,7 +432,7 @@ const ScriptCommand kCommands[] = {
     {"release", "ctrl|alt|shift", "key up", RunRelease},
     {"key", "[ctrl+][shift+]KEY",
      "a key of the frame window: enter, escape, delete, flip, n, o, s, y, z, a, i, left, right, up, down, f1, f7, f9, "
-     "c, x, v, d",
+     "c, x, v, d, m",
      RunKey},
     {"sector", "X1 Y1 X2 Y2 ...",
      "holds Ctrl, clicks every corner until the drawing ends, Enter if it has not, releases", RunSector},
