@@ -192,6 +192,13 @@ bool LayDrawnPath(const DrawPoint* points, int32_t n, bool closed) {
         AppendCuts(points[i], points[(i + 1) % n], path);
     }
     if (!closed) path.push_back(points[n - 1]);
+    // New points on linedefs go to whole 1/512ths of a map unit, where turns
+    // and mirrors of the selection are exact.
+    for (DrawPoint& p : path) {
+        if (p.kind != kDrawOnLinedef) continue;
+        p.x = std::round(p.x * 512) / 512;
+        p.y = std::round(p.y * 512) / 512;
+    }
     const std::size_t pieces = closed ? path.size() : path.size() - 1;
 
     // What lies under every piece of the path, before anything changes.

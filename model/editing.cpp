@@ -269,7 +269,10 @@ void SplitSelectedLinedefs() {
     for (Linedef* l : split) {
         const Vertex* s = l->startVertex;
         const Vertex* e = l->endVertex;
-        const DrawPoint middle = {(s->x + e->x) / 2, (s->y + e->y) / 2, kDrawFree, nullptr};
+        // The middle in whole 1/512ths of a map unit, where turns and mirrors
+        // of the selection are exact.
+        const DrawPoint middle = {std::round((s->x + e->x) * 256) / 512, std::round((s->y + e->y) * 256) / 512,
+                                  kDrawFree, nullptr};
         // A linedef too short for a middle of its own between its ends stays whole.
         if ((middle.x == s->x && middle.y == s->y) || (middle.x == e->x && middle.y == e->y)) continue;
         selection.Add({kObjectLinedef, SplitLinedef(middle, l)});

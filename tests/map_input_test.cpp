@@ -63,7 +63,7 @@ TEST_F(MapInputTest, ClicksSelectWhatIsUnderThem) {
 
 TEST_F(MapInputTest, VertexInsertionModeSplitsLinedefsAndStillDragsVertices) {
     RunScript("sector 0 0  0 128  128 128  128 0\nclick 64 64\npress alt 0 0");
-    EXPECT_EQ(selection.Single().kind, kObjectNone);
+    EXPECT_EQ(selection.Single().kind, kObjectSector);  // Alt+E opens the Edit menu for it
     EXPECT_EQ(mapMode, MapMode::kInsertVertex);
     RunScript("click 64 64");  // inside: selects as usual
     const MapObject selected = selection.Single();

@@ -254,7 +254,6 @@ void MapLeftButtonDown(int32_t x, int32_t y, bool shift) {
         return;
     }
     if (mapMode == MapMode::kInsertVertex && hover.kind == kObjectLinedef && hover.object) {
-        selection.Clear();
         InsertVertex(p.x, p.y, static_cast<Linedef*>(hover.object));
         return;
     }
@@ -347,7 +346,7 @@ void ControlKeyUp() {
 void AltKeyDown(int32_t cursorX, int32_t cursorY) {
     const InputStep step;
     // The selection stays: Alt also opens the menus (Alt+E), whose commands
-    // act on it. A vertex inserted clears it.
+    // act on it.
     if (mapMode == MapMode::kSelect) {
         mapMode = MapMode::kInsertVertex;
         PickAt(cursorX, cursorY);
