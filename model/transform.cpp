@@ -44,6 +44,7 @@ struct Carried {
 };
 
 Carried carried;
+DragContactTargets dragContacts;
 bool dragActive = false;
 float anchorStartX = 0, anchorStartY = 0;
 
@@ -221,15 +222,54 @@ bool MovedGeometrySound(const std::vector<Vertex*>& moved) {
 void BeginSelectionDrag(float anchorX, float anchorY) {
     Gather(carried);
     dragActive = true;
+    dragContacts = {};
     anchorStartX = anchorX;
     anchorStartY = anchorY;
 }
 
+namespace {
+// The offset from where the drag began that its release gives: the anchor,
+// where the first carried object shows it now, snapped to the grid.
+void SnappedDragOffset(float& dx, float& dy) {
+    float x = anchorStartX, y = anchorStartY;
+    if (!carried.vertices.empty()) {
+        x += carried.vertices[0]->x - carried.vertexStart[0].x;
+        y += carried.vertices[0]->y - carried.vertexStart[0].y;
+    } else if (!carried.things.empty()) {
+        x += carried.things[0]->x - carried.thingStart[0].x;
+        y += carried.things[0]->y - carried.thingStart[0].y;
+    }
+    SnapToGrid(x, y);
+    dx = x - anchorStartX;
+    dy = y - anchorStartY;
+}
+}  // namespace
+
 void DragSelectionTo(float x, float y) {
-    if (dragActive) OffsetFromStart(carried, x - anchorStartX, y - anchorStartY);
+    if (!dragActive) return;
+    const float dx = x - anchorStartX, dy = y - anchorStartY;
+    OffsetFromStart(carried, dx, dy);
+    // What the release would join, found where the release would put things.
+    dragContacts = {};
+    float sx = 0, sy = 0;
+    SnappedDragOffset(sx, sy);
+    if (carried.vertices.empty() || (sx == 0 && sy == 0)) return;
+    OffsetFromStart(carried, sx, sy);
+    const Contacts contacts = FindContacts(carried.vertices);
+    OffsetFromStart(carried, dx, dy);
+    const std::unordered_set<const Vertex*> moved(carried.vertices.begin(), carried.vertices.end());
+    for (const auto& merge : contacts.merges) dragContacts.vertices.push_back(merge.second);
+    for (const auto& [v, l] : contacts.splits) {
+        if (moved.count(v))
+            dragContacts.linedefs.push_back(l);
+        else
+            dragContacts.vertices.push_back(v);
+    }
 }
 
 bool SelectionDragging() { return dragActive; }
+
+const DragContactTargets& DragContacts() { return dragContacts; }
 
 namespace {
 void WarnOfContact(ContactProblem problem) {
@@ -290,18 +330,11 @@ bool SettleAt(const Carried& c, float dx, float dy) {
 
 bool EndSelectionDrag() {
     if (!dragActive) return false;
+    float dx = 0, dy = 0;
+    SnappedDragOffset(dx, dy);
     dragActive = false;
-    float x = anchorStartX, y = anchorStartY;
-    // Where the anchor is now: the first carried object shows it.
-    if (!carried.vertices.empty()) {
-        x += carried.vertices[0]->x - carried.vertexStart[0].x;
-        y += carried.vertices[0]->y - carried.vertexStart[0].y;
-    } else if (!carried.things.empty()) {
-        x += carried.things[0]->x - carried.thingStart[0].x;
-        y += carried.things[0]->y - carried.thingStart[0].y;
-    }
-    SnapToGrid(x, y);
-    const bool settled = SettleAt(carried, x - anchorStartX, y - anchorStartY);
+    dragContacts = {};
+    const bool settled = SettleAt(carried, dx, dy);
     carried = {};
     return settled;
 }

@@ -19,6 +19,7 @@
 #include "tests/map_invariants.h"
 #include "tests/test_support.h"
 #include "view/map_input.h"
+#include "view/scene.h"
 
 namespace {
 
@@ -284,6 +285,81 @@ TEST_F(ContactTest, PastesJoinWhatTheyLandOn) {
         EXPECT_EQ(EncodeMapFile(), before) << c.what;
         ASSERT_TRUE(RedoMapChange()) << c.what;
         EXPECT_EQ(EncodeMapFile(), after) << c.what;
+    }
+}
+
+// While a drag goes on, what its release would join is shown before it
+// happens: the contact is decided where the release would snap to, and the
+// hover names it.
+TEST_F(ContactTest, ADragShowsWhatItsReleaseWouldJoin) {
+    const struct {
+        const char* what;
+        const char* fixture;
+        float pressX, pressY;                           // where the button goes down
+        float x, y;                                     // where the mouse is held
+        std::vector<std::pair<float, float>> vertices;  // shown: the vertices at these places
+        std::vector<Wall> linedefs;                     // and these linedefs
+    } cases[] = {
+        {"a corner held near another room's corner", kTwoRooms, 128, 128, 251, 131, {{256, 128}}, {}},
+        {"a corner held near another room's wall", kTwoRooms, 128, 128, 259, 70, {}, {{256, 0, 256, 128}}},
+        {"a corner held where the grid keeps it off everything", kTwoRooms, 128, 128, 200, 200, {}, {}},
+        {"a room held with its wall over another room's corner",
+         "grid 16\nsector 0 0  0 128  128 128  128 0\nkey escape\nsector 256 64  320 128  320 0\nkey escape\n"
+         "click 64 64\n",
+         64,
+         64,
+         190,
+         66,
+         {{256, 64}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        ResetMapState();
+        RunScript(c.fixture);
+        const std::string before = EncodeMapFile();
+        RunScript("down " + std::to_string(c.pressX) + " " + std::to_string(c.pressY) + "\nmove " +
+                  std::to_string(c.x) + " " + std::to_string(c.y));
+        ASSERT_TRUE(SelectionDragging()) << c.what;
+        std::vector<const Vertex*> vertices;
+        for (const auto& [x, y] : c.vertices) vertices.push_back(VertexAt(x, y));
+        std::vector<const Linedef*> lines;
+        for (const Wall& w : c.linedefs) lines.push_back(LinedefBetween(w.x1, w.y1, w.x2, w.y2));
+        EXPECT_EQ(DragContacts().vertices, vertices) << c.what;
+        EXPECT_EQ(DragContacts().linedefs, lines) << c.what;
+        // The hover names the first of them.
+        const void* named = !vertices.empty() ? static_cast<const void*>(vertices.front())
+                            : !lines.empty()  ? static_cast<const void*>(lines.front())
+                                              : nullptr;
+        if (named) {
+            EXPECT_EQ(hover.object, named) << c.what;
+        }
+        // The view draws them in the contact colour, and nothing else.
+        Scene scene;
+        BuildScene(scene);
+        std::size_t contactPoints = 0, contactLines = 0;
+        for (const SceneBatch& b : scene.batches) {
+            if (!(b.colour == kContactColour)) continue;
+            (b.kind == PrimitiveKind::kPoints ? contactPoints : contactLines) += b.count;
+            for (uint32_t i = b.first; i < b.first + b.count; ++i) {
+                const float x = scene.points[2 * i], y = scene.points[2 * i + 1];
+                bool known = false;
+                for (const auto& [vx, vy] : c.vertices) known = known || (x == vx && y == vy);
+                for (const Wall& w : c.linedefs) known = known || (x == w.x1 && y == w.y1) || (x == w.x2 && y == w.y2);
+                EXPECT_TRUE(known) << c.what << ": " << x << " " << y;
+            }
+        }
+        EXPECT_EQ(contactPoints, c.vertices.size()) << c.what;
+        EXPECT_EQ(contactLines, 2 * c.linedefs.size()) << c.what;
+        // Nothing is joined before the release, and a release back where the
+        // drag began changes nothing.
+        RunScript("move " + std::to_string(c.pressX) + " " + std::to_string(c.pressY));
+        EXPECT_TRUE(DragContacts().vertices.empty() && DragContacts().linedefs.empty()) << c.what;
+        RunScript("up");
+        EXPECT_FALSE(SelectionDragging()) << c.what;
+        EXPECT_TRUE(DragContacts().vertices.empty() && DragContacts().linedefs.empty()) << c.what;
+        EXPECT_EQ(CheckMapInvariants(), "") << c.what;
+        EXPECT_EQ(EncodeMapFile(), before) << c.what;
+        EXPECT_EQ(Messages(), std::vector<std::string>{}) << c.what;
     }
 }
 
