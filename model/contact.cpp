@@ -216,11 +216,29 @@ std::vector<std::pair<Vertex*, Linedef*>> FindSplits(const std::unordered_set<co
                                                      const CarryMap& carry,
                                                      const std::unordered_set<const Vertex*>& skipped) {
     std::vector<std::pair<Vertex*, Linedef*>> splits;
+    // Only what lies in the box round the moved vertices and the linedefs
+    // with an end moved can meet them: a drag of a few vertices looks at a
+    // few linedefs, however big the map.
+    float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+    auto take = [&](const Vertex* v) {
+        left = std::min(left, v->x), right = std::max(right, v->x);
+        bottom = std::min(bottom, v->y), top = std::max(top, v->y);
+    };
+    for (const Vertex* v : isMoved) take(v);
+    for (const auto& [l, c] : carry) take(l->startVertex), take(l->endVertex);
+    if (left > right) return splits;
+    left -= kOnLineTolerance, right += kOnLineTolerance, bottom -= kOnLineTolerance, top += kOnLineTolerance;
     std::vector<Linedef*> lines;
-    for (Linedef* l = linedefs; l; l = l->next) lines.push_back(l);
+    for (Linedef* l = linedefs; l; l = l->next) {
+        if (std::max(l->startVertex->x, l->endVertex->x) < left ||
+            std::min(l->startVertex->x, l->endVertex->x) > right ||
+            std::max(l->startVertex->y, l->endVertex->y) < bottom || std::min(l->startVertex->y, l->endVertex->y) > top)
+            continue;
+        lines.push_back(l);
+    }
     const LinedefGrid grid(lines);
     for (Vertex* v = vertices; v; v = v->next) {
-        if (skipped.count(v)) continue;
+        if (v->x < left || v->x > right || v->y < bottom || v->y > top || skipped.count(v)) continue;
         const bool moved = isMoved.count(v) != 0;
         const std::vector<int32_t>* near = grid.At(v->x, v->y);
         if (!near) break;
