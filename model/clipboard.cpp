@@ -17,6 +17,7 @@
 
 #include "base/little_endian.h"
 #include "base/report.h"
+#include "model/contact.h"
 #include "model/editing.h"
 #include "model/geometry.h"
 #include "model/selection.h"
@@ -352,42 +353,34 @@ bool InsideOf(const std::vector<const Linedef*>& boundary, float x, float y) {
     return inside;
 }
 
-// Why the pasted records, crossing nothing, would still lie over the map: a
-// pasted linedef's vertex inside an existing sector, or an existing vertex
-// inside a pasted sector (a room pasted into a room, or round one). Joining
-// them is stitching, which a paste does not do.
-const char* OverlapProblem(const PastedRecords& made, float left, float right, float bottom, float top) {
-    const char* const kOverlap = "貼り付けるとセクターが既存のセクターに重なるので、貼り付けは出来ません";
+const char* const kOverlap = "貼り付けるとセクターが既存のセクターに重なるので、貼り付けは出来ません";
+
+// Whether an existing vertex lies strictly inside a pasted sector (a room
+// pasted round an existing one): one on a pasted vertex or linedef is joined
+// to it instead.
+bool AnyExistingVertexInside(const PastedRecords& made, float left, float right, float bottom, float top) {
     std::unordered_map<const Sector*, std::vector<const Linedef*>> pastedBoundaries;
     for (const auto& l : made.linedefs) {
         if (l->right.sector == l->left.sector) continue;
         pastedBoundaries[l->right.sector].push_back(l.get());
         if (l->left.sector) pastedBoundaries[l->left.sector].push_back(l.get());
     }
-    for (const Linedef* l = linedefs; l; l = l->next) {
-        for (const Vertex* e : {l->startVertex, l->endVertex}) {
-            if (e->x < left || e->x > right || e->y < bottom || e->y > top) continue;
-            for (const auto& [sector, boundary] : pastedBoundaries) {
-                if (InsideOf(boundary, e->x, e->y)) return kOverlap;
-            }
+    for (const Vertex* e = vertices; e; e = e->next) {
+        if (e->x < left || e->x > right || e->y < bottom || e->y > top) continue;
+        const DrawPoint p = {e->x, e->y, kDrawFree, nullptr};
+        bool touches = false;
+        for (const auto& l : made.linedefs) touches = touches || PointOnLinedef(p, l.get());
+        for (const auto& v : made.vertices) touches = touches || SamePlace(e, v.get());
+        if (touches) continue;
+        for (const auto& [sector, boundary] : pastedBoundaries) {
+            if (InsideOf(boundary, e->x, e->y)) return true;
         }
     }
-    if (!linedefs) return nullptr;
-    float mapLeft = INFINITY, mapRight = -INFINITY, mapBottom = INFINITY, mapTop = -INFINITY;
-    for (const Vertex* v = vertices; v; v = v->next) {
-        mapLeft = std::min(mapLeft, v->x), mapRight = std::max(mapRight, v->x);
-        mapBottom = std::min(mapBottom, v->y), mapTop = std::max(mapTop, v->y);
-    }
-    for (const auto& l : made.linedefs) {
-        for (const Vertex* v : {l->startVertex, l->endVertex}) {
-            if (v->x < mapLeft || v->x > mapRight || v->y < mapBottom || v->y > mapTop) continue;
-            if (FindSectorAt({v->x, v->y, kDrawFree, nullptr})) return kOverlap;
-        }
-    }
-    return nullptr;
+    return false;
 }
 
-// Why the pasted records cannot join the map as they are; null when they can.
+// Why the pasted records cannot join the map at all; null when they may be
+// tried (what they touch is joined to them, and checked, after).
 const char* PasteProblem(const PastedRecords& made) {
     // The range a built map can hold.
     constexpr float kLimit = 32767;
@@ -403,8 +396,13 @@ const char* PasteProblem(const PastedRecords& made) {
         if (l->startVertex->x == l->endVertex->x && l->startVertex->y == l->endVertex->y)
             return "貼り付けると長さが 0 になる LINEDEF があるので、貼り付けは出来ません";
     }
-    if (made.vertices.empty()) return nullptr;
-    // Only existing objects near the pasted vertices' box can meet them.
+    return nullptr;
+}
+
+// Whether the pasted records would lie round an existing vertex.
+bool PastedRound(const PastedRecords& made) {
+    if (made.vertices.empty()) return false;
+    // Only existing objects near the pasted vertices' box can lie inside.
     float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
     for (const auto& v : made.vertices) {
         left = std::min(left, v->x - kOnLineTolerance);
@@ -412,36 +410,20 @@ const char* PasteProblem(const PastedRecords& made) {
         bottom = std::min(bottom, v->y - kOnLineTolerance);
         top = std::max(top, v->y + kOnLineTolerance);
     }
-    const auto near = [&](float x, float y) { return x >= left && x <= right && y >= bottom && y <= top; };
-    for (const Vertex* e = vertices; e; e = e->next) {
-        if (!near(e->x, e->y)) continue;
-        for (const auto& v : made.vertices) {
-            if (SamePlace(e, v.get())) return "貼り付ける VERTEX が既存の VERTEX と重なるので、貼り付けは出来ません";
-        }
-        const DrawPoint p = {e->x, e->y, kDrawFree, nullptr};
-        for (const auto& l : made.linedefs) {
-            if (PointOnLinedef(p, l.get()))
-                return "既存の VERTEX が貼り付ける LINEDEF の上に乗るので、貼り付けは出来ません";
-        }
+    return AnyExistingVertexInside(made, left, right, bottom, top);
+}
+
+const char* ContactMessage(ContactProblem problem) {
+    switch (problem) {
+        case ContactProblem::kNone:
+            return nullptr;
+        case ContactProblem::kNoLength:
+            return "貼り付けると長さが 0 になる LINEDEF があるので、貼り付けは出来ません";
+        case ContactProblem::kCrossing:
+            return "貼り付ける LINEDEF が既存の LINEDEF と交差するので、貼り付けは出来ません";
+        default:
+            return kOverlap;
     }
-    for (const Linedef* e = linedefs; e; e = e->next) {
-        const Vertex *a = e->startVertex, *b = e->endVertex;
-        if (std::max(a->x, b->x) < left || std::min(a->x, b->x) > right || std::max(a->y, b->y) < bottom ||
-            std::min(a->y, b->y) > top) {
-            continue;
-        }
-        for (const auto& v : made.vertices) {
-            const DrawPoint p = {v->x, v->y, kDrawFree, nullptr};
-            if (PointOnLinedef(p, e)) return "貼り付ける VERTEX が既存の LINEDEF の上に乗るので、貼り付けは出来ません";
-        }
-        for (const auto& l : made.linedefs) {
-            if (SegmentsCross(l->startVertex->x, l->startVertex->y, l->endVertex->x, l->endVertex->y, a->x, a->y, b->x,
-                              b->y)) {
-                return "貼り付ける LINEDEF が既存の LINEDEF と交差するので、貼り付けは出来ません";
-            }
-        }
-    }
-    return OverlapProblem(made, left, right, bottom, top);
 }
 
 bool PasteObjects(const ClipboardObjects& copy, float x, float y) {
@@ -453,18 +435,32 @@ bool PasteObjects(const ClipboardObjects& copy, float x, float y) {
         ShowWarning("%s", problem);
         return false;
     }
+    // The vertices and linedefs join the map under a trial, which takes
+    // them out again when what they touch cannot be joined to them.
+    const bool round = PastedRound(made);
+    MapTrial trial;
     selection.Clear();
+    std::vector<Vertex*> pasted;
     for (auto& v : made.vertices) {
         selection.Add({kObjectVertex, v.get()});
-        AppendVertex(v.release());
-    }
-    for (auto& s : made.sectors) {
-        selection.Add({kObjectSector, s.get()});
-        AppendSector(s.release());
+        pasted.push_back(v.get());
+        trial.Append(v.release());
     }
     for (auto& l : made.linedefs) {
         selection.Add({kObjectLinedef, l.get()});
-        AppendLinedef(l.release());
+        trial.Append(l.release());
+    }
+    const char* problem = ContactMessage(JoinContacts(pasted, trial, true));
+    if (!problem && round) problem = kOverlap;
+    if (problem) {
+        trial.Rollback();
+        ShowWarning("%s", problem);
+        return false;
+    }
+    trial.Commit();
+    for (auto& s : made.sectors) {
+        selection.Add({kObjectSector, s.get()});
+        AppendSector(s.release());
     }
     for (auto& t : made.things) {
         selection.Add({kObjectThing, t.get()});

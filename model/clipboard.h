@@ -56,10 +56,14 @@ void ClipboardCentre(const ClipboardObjects& objects, float& x, float& y);
 
 // Pastes clipboard bytes near (x, y) (PasteOffset): every object is made
 // anew and the pasted objects become the selection; the map is marked
-// modified. Refused with a warning naming why, nothing changed, when the
-// bytes are not a copy, or when a pasted linedef would cross an existing
-// one or a pasted vertex would land on an existing vertex or linedef (or
-// an existing vertex on a pasted linedef). False when refused.
+// modified. What the pasted vertices land on, and existing vertices on
+// pasted linedefs, are joined to them as a drag joins them
+// (model/contact.h), and pasted one-sided walls inside an existing sector
+// get it outside them. Refused with a warning naming why, nothing changed,
+// when the bytes are not a copy, when a pasted linedef would cross an
+// existing one, when the paste would lie round an existing vertex or lay
+// two sectors on one side of a wall, or would leave the map's range. False
+// when refused.
 bool PasteClipboardBytes(const std::string& bytes, float x, float y);
 
 // A copy of the selection pasted near (x, y), the clipboard left alone.

@@ -84,6 +84,20 @@ struct ListBook {
         }
     }
 
+    void Relink(const std::vector<T*>& order) {
+        head = tail = nullptr;
+        for (T* r : order) {
+            if (tail)
+                tail->next = r;
+            else
+                head = r;
+            tail = r;
+        }
+        if (tail) tail->next = nullptr;
+        count = static_cast<int32_t>(order.size());
+        indexed = false;
+    }
+
     void Clear() {
         for (T* r = head; r;) {
             T* next = r->next;
@@ -132,6 +146,9 @@ void AppendVertex(Vertex* vertex) { vertexBook.Append(vertex); }
 void AppendLinedef(Linedef* linedef) { linedefBook.Append(linedef); }
 void AppendSector(Sector* sector) { sectorBook.Append(sector); }
 void AppendThing(Thing* thing) { thingBook.Append(thing); }
+
+void RelinkVertices(const std::vector<Vertex*>& order) { vertexBook.Relink(order); }
+void RelinkLinedefs(const std::vector<Linedef*>& order) { linedefBook.Relink(order); }
 
 namespace {
 // The selection and the hover never point at a freed record.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/names.h"
 
@@ -107,6 +108,12 @@ void RemoveVertex(Vertex* vertex);
 void RemoveLinedef(Linedef* linedef);
 void RemoveSector(Sector* sector);
 void RemoveThing(Thing* thing);
+
+// Makes the list exactly these records in this order, the list owning
+// them; a record left out is no longer in the list and is the caller's to
+// free. An edit tried on the map and taken back puts its lists back so.
+void RelinkVertices(const std::vector<Vertex*>& order);
+void RelinkLinedefs(const std::vector<Linedef*>& order);
 
 // Frees every record, empties the lists, clears the selection and the hover,
 // and sets the save count to 0; placed points of a drawing become free

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/report.h"
+#include "model/contact.h"
 #include "model/editing.h"
 #include "model/geometry.h"
 #include "model/map.h"
@@ -43,55 +44,14 @@ struct Carried {
 };
 
 Carried carried;
+DragContactTargets dragContacts;
 bool dragActive = false;
 float anchorStartX = 0, anchorStartY = 0;
 
-// Each sector's boundary: the linedefs that name it on one side only, which
-// the even-odd rule counts (as PointInSector does, without walking every
-// linedef for every point).
-using Boundaries = std::unordered_map<const Sector*, std::vector<const Linedef*>>;
-
-Boundaries SectorBoundaries() {
-    Boundaries boundaries;
-    for (const Linedef* l = linedefs; l; l = l->next) {
-        if (l->right.sector == l->left.sector) continue;
-        boundaries[l->right.sector].push_back(l);
-        if (l->left.sector) boundaries[l->left.sector].push_back(l);
-    }
-    return boundaries;
-}
+using Boundaries = SectorBoundaryMap;
 
 bool Inside(const Boundaries& boundaries, double x, double y, const Sector* sector) {
-    const auto it = boundaries.find(sector);
-    if (it == boundaries.end()) return false;
-    const float px = static_cast<float>(x), py = static_cast<float>(y);
-    bool inside = false;
-    for (const Linedef* l : it->second) {
-        if (EdgeCrossesRay(l->startVertex->x - px, l->startVertex->y - py, l->endVertex->x - px,
-                           l->endVertex->y - py)) {
-            inside = !inside;
-        }
-    }
-    return inside;
-}
-
-// Whether each side of the linedef faces its own sector: the point just to
-// its right lies in the right sector, the point to its left in the left one
-// (or, for a one-sided linedef, outside the right sector).
-bool SidesFace(const Boundaries& boundaries, const Linedef* l) {
-    const double dx = static_cast<double>(l->endVertex->x) - l->startVertex->x;
-    const double dy = static_cast<double>(l->endVertex->y) - l->startVertex->y;
-    const double length = std::hypot(dx, dy);
-    if (length == 0) return false;
-    const double step = std::min(1.0, length / 4) / length;
-    const double mx = (static_cast<double>(l->startVertex->x) + l->endVertex->x) / 2;
-    const double my = (static_cast<double>(l->startVertex->y) + l->endVertex->y) / 2;
-    const double rx = mx + dy * step, ry = my - dx * step, lx = mx - dy * step, ly = my + dx * step;
-    const Sector* r = l->right.sector;
-    const Sector* f = l->left.sector;
-    if (r == f) return Inside(boundaries, rx, ry, r) && Inside(boundaries, lx, ly, r);
-    if (!Inside(boundaries, rx, ry, r) || Inside(boundaries, lx, ly, r)) return false;
-    return !f || (Inside(boundaries, lx, ly, f) && !Inside(boundaries, rx, ry, f));
+    return InsideSector(boundaries, x, y, sector);
 }
 
 // The linedefs an edit of the carried vertices could turn inside out: those
@@ -193,9 +153,10 @@ bool InMapRange(const Carried& c) {
 
 // Whether the linedefs that faced their sectors before the edit still do;
 // warns when not.
-bool StillFacing(const Carried& c) {
+bool StillFacing(const Carried& c, const MapTrial* trial = nullptr) {
     const Boundaries boundaries = SectorBoundaries();
     for (const Linedef* l : c.facing) {
+        if (trial && trial->Removed(l)) continue;
         if (!SidesFace(boundaries, l)) {
             ShowWarning("セクターが裏返しになるような移動は出来ません");
             return false;
@@ -243,109 +204,17 @@ void OffsetFromStart(const Carried& c, float dx, float dy) {
     }
 }
 
-// Whether p lies on the linedef between its ends (exactly, in double),
-// without being one of them.
-bool OnLinedefInside(const Linedef* l, const Vertex* p) {
-    const Vertex *a = l->startVertex, *b = l->endVertex;
-    if (p == a || p == b || (p->x == a->x && p->y == a->y) || (p->x == b->x && p->y == b->y)) return false;
-    const double dx = static_cast<double>(b->x) - a->x, dy = static_cast<double>(b->y) - a->y;
-    const double px = static_cast<double>(p->x) - a->x, py = static_cast<double>(p->y) - a->y;
-    const double along = px * dx + py * dy;
-    return px * dy - py * dx == 0 && along > 0 && along < dx * dx + dy * dy;
-}
-
-bool SegmentsMeet(const Linedef* a, const Linedef* b) {
-    // An end of one on the other between its ends: they would touch, or
-    // overlap, without meeting at a vertex.
-    if (OnLinedefInside(a, b->startVertex) || OnLinedefInside(a, b->endVertex) || OnLinedefInside(b, a->startVertex) ||
-        OnLinedefInside(b, a->endVertex)) {
-        return true;
-    }
-    if (a->startVertex == b->startVertex || a->startVertex == b->endVertex || a->endVertex == b->startVertex ||
-        a->endVertex == b->endVertex) {
-        return false;  // linedefs sharing a vertex meet there, which is allowed
-    }
-    return SegmentsCross(a->startVertex->x, a->startVertex->y, a->endVertex->x, a->endVertex->y, b->startVertex->x,
-                         b->startVertex->y, b->endVertex->x, b->endVertex->y);
-}
-
 // Whether the linedefs at the moved vertices have a length and cross no
 // other linedef; warns and returns false when not.
 bool MovedGeometrySound(const std::vector<Vertex*>& moved) {
     const std::unordered_set<const Vertex*> isMoved(moved.begin(), moved.end());
-    // Every linedef with its box and whether none, one or both of its ends
-    // moved. Two linedefs moved whole by one motion that keeps shapes (a
-    // move, a turn, a mirror, a scale) cannot come to cross, nor two that
-    // stayed: only pairs with a linedef moved in part, and pairs of one
-    // moved whole and one that stayed, are looked at.
-    enum Carry : uint8_t { kStayed, kPart, kWhole };
-    struct Box {
-        const Linedef* l;
-        float left, right, bottom, top;
-        Carry motion;
-    };
-    std::vector<Box> boxes;
-    boxes.reserve(static_cast<std::size_t>(numlinedefs));
-    bool anyPart = false, anyStayed = false;
-    for (const Linedef* l = linedefs; l; l = l->next) {
+    const ContactProblem problem = LinedefsMeet([&](const Linedef* l) {
         const bool s = isMoved.count(l->startVertex) != 0, e = isMoved.count(l->endVertex) != 0;
-        const Carry motion = s && e ? kWhole : s || e ? kPart : kStayed;
-        if (motion != kStayed && l->startVertex->x == l->endVertex->x && l->startVertex->y == l->endVertex->y) {
-            ShowWarning("LINEDEF の長さが 0 になるような移動は出来ません");
-            return false;
-        }
-        anyPart |= motion == kPart;
-        anyStayed |= motion == kStayed;
-        boxes.push_back({l, std::min(l->startVertex->x, l->endVertex->x), std::max(l->startVertex->x, l->endVertex->x),
-                         std::min(l->startVertex->y, l->endVertex->y), std::max(l->startVertex->y, l->endVertex->y),
-                         motion});
-    }
-    if (!anyPart && !anyStayed) return true;  // everything moved as one
-    // The boxes in the cells of a coarse grid over the map (at most 128 by
-    // 128 cells), so that a linedef is compared only with those near it.
-    float left = boxes[0].left, right = boxes[0].right, bottom = boxes[0].bottom, top = boxes[0].top;
-    for (const Box& b : boxes) {
-        left = std::min(left, b.left);
-        right = std::max(right, b.right);
-        bottom = std::min(bottom, b.bottom);
-        top = std::max(top, b.top);
-    }
-    const float cell = std::max({64.0f, (right - left) / 128, (top - bottom) / 128});
-    const int columns = static_cast<int>((right - left) / cell) + 1, rows = static_cast<int>((top - bottom) / cell) + 1;
-    auto column = [&](float x) { return std::clamp(static_cast<int>((x - left) / cell), 0, columns - 1); };
-    auto row = [&](float y) { return std::clamp(static_cast<int>((y - bottom) / cell), 0, rows - 1); };
-    std::vector<std::vector<int32_t>> cells(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
-    for (std::size_t j = 0; j < boxes.size(); ++j) {
-        const Box& b = boxes[j];
-        for (int r = row(b.bottom); r <= row(b.top); ++r) {
-            for (int c = column(b.left); c <= column(b.right); ++c)
-                cells[static_cast<std::size_t>(r) * columns + c].push_back(static_cast<int32_t>(j));
-        }
-    }
-    std::vector<std::size_t> seen(boxes.size(), boxes.size());  // the last linedef compared with each
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const Box& a = boxes[i];
-        if (a.motion == kStayed) continue;
-        for (int r = row(a.bottom); r <= row(a.top); ++r) {
-            for (int c = column(a.left); c <= column(a.right); ++c) {
-                for (const int32_t index : cells[static_cast<std::size_t>(r) * columns + c]) {
-                    const std::size_t j = static_cast<std::size_t>(index);
-                    if (seen[j] == i) continue;
-                    seen[j] = i;
-                    const Box& b = boxes[j];
-                    if (i == j || (a.motion == kWhole && b.motion == kWhole)) continue;
-                    // A pair of linedefs moved in part is met from both sides: once is enough.
-                    if (a.motion == kPart && b.motion == kPart && j < i) continue;
-                    if (b.right < a.left || b.left > a.right || b.top < a.bottom || b.bottom > a.top) continue;
-                    if (SegmentsMeet(a.l, b.l)) {
-                        ShowWarning("LINEDEF 同士が交差するような移動は出来ません");
-                        return false;
-                    }
-                }
-            }
-        }
-    }
-    return true;
+        return s && e ? Carry::kWhole : s || e ? Carry::kPart : Carry::kStayed;
+    });
+    if (problem == ContactProblem::kNoLength) ShowWarning("LINEDEF の長さが 0 になるような移動は出来ません");
+    if (problem == ContactProblem::kCrossing) ShowWarning("LINEDEF 同士が交差するような移動は出来ません");
+    return problem == ContactProblem::kNone;
 }
 
 }  // namespace
@@ -353,17 +222,78 @@ bool MovedGeometrySound(const std::vector<Vertex*>& moved) {
 void BeginSelectionDrag(float anchorX, float anchorY) {
     Gather(carried);
     dragActive = true;
+    dragContacts = {};
     anchorStartX = anchorX;
     anchorStartY = anchorY;
 }
 
+namespace {
+// The offset from where the drag began that its release gives: the anchor,
+// where the first carried object shows it now, snapped to the grid.
+void SnappedDragOffset(float& dx, float& dy) {
+    float x = anchorStartX, y = anchorStartY;
+    if (!carried.vertices.empty()) {
+        x += carried.vertices[0]->x - carried.vertexStart[0].x;
+        y += carried.vertices[0]->y - carried.vertexStart[0].y;
+    } else if (!carried.things.empty()) {
+        x += carried.things[0]->x - carried.thingStart[0].x;
+        y += carried.things[0]->y - carried.thingStart[0].y;
+    }
+    SnapToGrid(x, y);
+    dx = x - anchorStartX;
+    dy = y - anchorStartY;
+}
+}  // namespace
+
 void DragSelectionTo(float x, float y) {
-    if (dragActive) OffsetFromStart(carried, x - anchorStartX, y - anchorStartY);
+    if (!dragActive) return;
+    const float dx = x - anchorStartX, dy = y - anchorStartY;
+    OffsetFromStart(carried, dx, dy);
+    // What the release would join, found where the release would put things.
+    dragContacts = {};
+    float sx = 0, sy = 0;
+    SnappedDragOffset(sx, sy);
+    if (carried.vertices.empty() || (sx == 0 && sy == 0)) return;
+    OffsetFromStart(carried, sx, sy);
+    const Contacts contacts = FindContacts(carried.vertices);
+    OffsetFromStart(carried, dx, dy);
+    const std::unordered_set<const Vertex*> moved(carried.vertices.begin(), carried.vertices.end());
+    for (const auto& merge : contacts.merges) dragContacts.vertices.push_back(merge.second);
+    for (const auto& [v, l] : contacts.splits) {
+        if (moved.count(v))
+            dragContacts.linedefs.push_back(l);
+        else
+            dragContacts.vertices.push_back(v);
+    }
 }
 
 bool SelectionDragging() { return dragActive; }
 
+const DragContactTargets& DragContacts() { return dragContacts; }
+
 namespace {
+void WarnOfContact(ContactProblem problem) {
+    switch (problem) {
+        case ContactProblem::kNoLength:
+            ShowWarning("LINEDEF の長さが 0 になるような移動は出来ません");
+            break;
+        case ContactProblem::kCrossing:
+            ShowWarning("LINEDEF 同士が交差するような移動は出来ません");
+            break;
+        case ContactProblem::kOverlap:
+            ShowWarning("セクターが他のセクターに重なるような移動は出来ません");
+            break;
+        case ContactProblem::kInsideOut:
+            ShowWarning("セクターが裏返しになるような移動は出来ません");
+            break;
+        case ContactProblem::kSectorLost:
+            ShowWarning("セクターが無くなるような移動は出来ません");
+            break;
+        case ContactProblem::kNone:
+            break;
+    }
+}
+
 // Puts the carried objects at an offset from where they stood, checked; false
 // (and everything back) when refused.
 bool SettleAt(const Carried& c, float dx, float dy) {
@@ -374,29 +304,37 @@ bool SettleAt(const Carried& c, float dx, float dy) {
         OffsetFromStart(c, 0, 0);
         return false;
     }
-    if (!MovedGeometrySound(c.vertices) || !StillFacing(c)) {
+    if (FindContacts(c.vertices).Empty()) {
+        if (!MovedGeometrySound(c.vertices) || !StillFacing(c)) {
+            OffsetFromStart(c, 0, 0);
+            return false;
+        }
+        if (!c.vertices.empty() || !c.things.empty()) MarkModified();
+        return true;
+    }
+    // Vertices landing on vertices or on linedefs' middles are joined to
+    // them, as one edit with the move.
+    MapTrial trial;
+    const ContactProblem problem = JoinContacts(c.vertices, trial, false);
+    if (problem != ContactProblem::kNone) WarnOfContact(problem);
+    if (problem != ContactProblem::kNone || !StillFacing(c, &trial)) {
+        trial.Rollback();
         OffsetFromStart(c, 0, 0);
         return false;
     }
-    if (!c.vertices.empty() || !c.things.empty()) MarkModified();
+    trial.Commit();
+    MarkModified();
     return true;
 }
 }  // namespace
 
 bool EndSelectionDrag() {
     if (!dragActive) return false;
+    float dx = 0, dy = 0;
+    SnappedDragOffset(dx, dy);
     dragActive = false;
-    float x = anchorStartX, y = anchorStartY;
-    // Where the anchor is now: the first carried object shows it.
-    if (!carried.vertices.empty()) {
-        x += carried.vertices[0]->x - carried.vertexStart[0].x;
-        y += carried.vertices[0]->y - carried.vertexStart[0].y;
-    } else if (!carried.things.empty()) {
-        x += carried.things[0]->x - carried.thingStart[0].x;
-        y += carried.things[0]->y - carried.thingStart[0].y;
-    }
-    SnapToGrid(x, y);
-    const bool settled = SettleAt(carried, x - anchorStartX, y - anchorStartY);
+    dragContacts = {};
+    const bool settled = SettleAt(carried, dx, dy);
     carried = {};
     return settled;
 }

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "model/map.h"
 
 // Nonzero: the things standing in a moved sector go with it (keldra.cfg
 // "movethings"); the things selected themselves always move.
@@ -17,15 +20,26 @@ void BeginSelectionDrag(float anchorX, float anchorY);
 // Moves everything so that the anchor is at (x, y), unsnapped.
 void DragSelectionTo(float x, float y);
 // Ends the drag: the anchor snaps to the grid and everything keeps its
-// offset to it. False, after a warning, when the move is refused and
-// everything is back where the drag began; the map is marked modified when
-// something moved.
+// offset to it. A moved vertex that lands on an unmoved vertex merges with
+// it, a vertex on another linedef's middle splits it (model/contact.h).
+// False, after a warning, when the move is refused and everything is back
+// where the drag began; the map is marked modified when something moved.
 bool EndSelectionDrag();
 // Whether a drag of the selection goes on.
 bool SelectionDragging();
 
+// What the drag would join if the button were released now, the anchor
+// snapped to the grid as the release snaps it: the unmoved vertices a moved
+// vertex would merge with or that would split a moved linedef, and the
+// linedefs a moved vertex would split. Empty without a drag.
+struct DragContactTargets {
+    std::vector<const Vertex*> vertices;
+    std::vector<const Linedef*> linedefs;
+};
+const DragContactTargets& DragContacts();
+
 // Moves the selection by (dx, dy) map units as one edit, with the same
-// refusals as a drag; false when refused (or nothing is selected).
+// joins and refusals as a drag; false when refused (or nothing is selected).
 bool MoveSelection(float dx, float dy);
 
 // Turns the selection a quarter turn, clockwise or not as seen on the screen

@@ -221,7 +221,7 @@ TEST_F(ClipboardTest, APasteLandsNearTheMouseAndKeepsGridVerticesOnTheGrid) {
     }
 }
 
-TEST_F(ClipboardTest, APasteThatWouldCrossOrTouchIsRefusedAndChangesNothing) {
+TEST_F(ClipboardTest, APasteThatWouldCrossOrOverlapIsRefusedAndChangesNothing) {
     Room(0, 0, 128, 128);
     Room(512, 0, 576, 64);  // the 64 square copied
     MakeVertex(300, 32);    // a vertex on no linedef
@@ -231,11 +231,8 @@ TEST_F(ClipboardTest, APasteThatWouldCrossOrTouchIsRefusedAndChangesNothing) {
         float x, y;  // where the copy's centre goes
         const char* why;
     } cases[] = {
-        {544, 32, "貼り付ける VERTEX が既存の VERTEX と重なるので、貼り付けは出来ません"},
+        {544, 32, "貼り付けるとセクターが既存のセクターに重なるので、貼り付けは出来ません"},
         {128, 128, "貼り付ける LINEDEF が既存の LINEDEF と交差するので、貼り付けは出来ません"},
-        {160, 64, "貼り付ける VERTEX が既存の LINEDEF の上に乗るので、貼り付けは出来ません"},
-        {312, 64, "既存の VERTEX が貼り付ける LINEDEF の上に乗るので、貼り付けは出来ません"},
-        {64, 64, "貼り付けるとセクターが既存のセクターに重なるので、貼り付けは出来ません"},
         {32740, 0, "マップの範囲 (±32767) を超えるので、貼り付けは出来ません"},
         {0, -32750, "マップの範囲 (±32767) を超えるので、貼り付けは出来ません"},
     };

@@ -316,10 +316,6 @@ TEST_F(EditingTest, VertexDragsAreSnappedAndRefusedMovesPutBack) {
     EXPECT_EQ(corner->y, 128.0f);
     EXPECT_EQ(mapModified, 0);
 
-    RunScript("drag 128 128  128 0");  // onto its neighbour
-    EXPECT_EQ(Messages(), std::vector<std::string>{"LINEDEF の長さが 0 になるような移動は出来ません"});
-    EXPECT_EQ(corner->y, 128.0f);
-
     RunScript("grid 16\ndrag 128 128  150 170");
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(corner->x, 144.0f);

@@ -90,7 +90,7 @@ public:
                                          "command invert", "key escape",        "command selectnone"};
             return One(Act::kEdit, kinds[Below(6)]);
         }
-        if (roll < 37) return One(Act::kEdit, DragMove());
+        if (roll < 37) return One(Act::kEdit, Below(3) ? DragMove() : DragOnto());
         if (roll < 41) {
             const char* const arrows[] = {"left", "right", "up", "down"};
             return One(Act::kEdit, std::string("key ") + arrows[Below(4)]);
@@ -109,8 +109,10 @@ public:
         if (roll < 66) return One(Act::kEdit, Below(2) ? "key ctrl+c" : "command copy");
         if (roll < 69) return One(Act::kDelete, Narrowed() + (Below(2) ? "key ctrl+x" : "command cut"));
         if (roll < 77) return One(Act::kEdit, "move " + PastePlace() + (Below(2) ? "\nkey ctrl+v" : "\ncommand paste"));
-        if (roll < 81)
-            return One(Act::kEdit, "move " + PastePlace() + (Below(2) ? "\nkey ctrl+d" : "\ncommand duplicate"));
+        if (roll < 81) {
+            const std::string place = Below(2) ? PastePlace() : OntoPlace();
+            return One(Act::kEdit, "move " + place + (Below(2) ? "\nkey ctrl+d" : "\ncommand duplicate"));
+        }
         if (roll < 85) return One(Act::kUndo, Below(2) ? "key ctrl+z" : "command undo");
         if (roll < 87) return One(Act::kRedo, Below(2) ? "key ctrl+y" : "command redo");
         if (roll < 89) return One(Act::kEdit, "move " + VoidBeside() + (Below(2) ? "\nkey m" : "\ncommand makesector"));
@@ -250,6 +252,37 @@ private:
             std::istringstream(Target()) >> x >> y;
         }
         return "drag " + At(x, y) + "  " + At(x + Offset(), y + Offset());
+    }
+
+    // A drag of a vertex (with the selection when it is part of it) that
+    // ends on another vertex or on a linedef's middle, where they are joined.
+    std::string DragOnto() {
+        const std::vector<Vertex*> moved = SelectedVertexClosure();
+        const Vertex* from = moved.empty() || Below(3) == 0
+                                 ? edits_.Pick(vertices, numvertices)
+                                 : moved[static_cast<std::size_t>(Below(static_cast<int>(moved.size())))];
+        if (!from) return DragMove();
+        float x = 0, y = 0;
+        const Linedef* l = Below(2) ? edits_.Pick(linedefs, numlinedefs) : nullptr;
+        if (l) {
+            x = (l->startVertex->x + l->endVertex->x) / 2, y = (l->startVertex->y + l->endVertex->y) / 2;
+        } else if (const Vertex* to = edits_.Pick(vertices, numvertices)) {
+            x = to->x, y = to->y;
+        } else {
+            return DragMove();
+        }
+        return "drag " + At(from->x, from->y) + "  " + At(x, y);
+    }
+
+    // Where the mouse puts a duplicate of the selection so that one of its
+    // vertices lands on an existing vertex that is not selected.
+    std::string OntoPlace() {
+        const std::vector<Vertex*> moved = SelectedVertexClosure();
+        const Vertex* to = edits_.Pick(vertices, numvertices);
+        double cx = 0, cy = 0;
+        if (moved.empty() || !to || !SelectionCentre(cx, cy)) return PastePlace();
+        const Vertex* from = moved[static_cast<std::size_t>(Below(static_cast<int>(moved.size())))];
+        return At(static_cast<float>(cx) + (to->x - from->x), static_cast<float>(cy) + (to->y - from->y));
     }
 
     std::string Transform() {

@@ -352,10 +352,10 @@ TEST_F(SelectionEditsTest, EditsThatWouldBreakTheMapAreRefusedAndChangeNothing) 
              return TransformSelection(0, 0.25, -64.0 / 3, 568.0 / 3);
          },
          "セクターが他のセクターに重なるような移動は出来ません"},
-        {"room B's corner moved onto room A's east wall, touching it",
+        {"room B's corner moved past room A's east wall",
          [] {
              selection.Set({kObjectVertex, VertexAt(256, 0)});
-             return MoveSelection(-128, 32);
+             return MoveSelection(-160, 32);
          },
          "LINEDEF 同士が交差するような移動は出来ません"},
         {"room B moved out of the map's range",

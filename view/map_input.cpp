@@ -30,7 +30,8 @@ int32_t mouseX = 0, mouseY = 0;  // view pixels, where the mouse was last seen
 bool boxAdds = false;            // a box or click from empty space with Shift
 bool moveStarted = false;        // the selection follows the mouse (model/transform.h)
 MapObject grabbed = {kObjectNone, nullptr};
-float grabOffsetX = 0, grabOffsetY = 0;  // the mouse's offset from the anchor
+MapObject pressHover = {kObjectNone, nullptr};  // the hover when the drag's press came
+float grabOffsetX = 0, grabOffsetY = 0;         // the mouse's offset from the anchor
 float anchorX = 0, anchorY = 0;
 
 void EndDrawing() {
@@ -118,6 +119,7 @@ void AnchorOf(const MapObject& object, float mx, float my, float& x, float& y) {
 void PressToMove(const MapObject& object, const DrawPoint& p) {
     press = Press::kMove;
     grabbed = object;
+    pressHover = hover;
     AnchorOf(object, p.x, p.y, anchorX, anchorY);
     grabOffsetX = p.x - anchorX;
     grabOffsetY = p.y - anchorY;
@@ -145,6 +147,18 @@ bool PartOfSelection(const MapObject& object) {
         if ((l->startVertex == object.object || l->endVertex == object.object) && ofSelectedSector(l)) return true;
     }
     return false;
+}
+
+// During a drag the hover names what the release would join (the view
+// draws every such object in the contact colour), else what it was at the press.
+void HoverDragContact() {
+    const DragContactTargets& contacts = DragContacts();
+    if (!contacts.vertices.empty())
+        hover = {kObjectVertex, const_cast<Vertex*>(contacts.vertices.front())};
+    else if (!contacts.linedefs.empty())
+        hover = {kObjectLinedef, const_cast<Linedef*>(contacts.linedefs.front())};
+    else
+        hover = pressHover;
 }
 
 bool IsPickable(const MapObject& object) {
@@ -178,6 +192,7 @@ ViewRepaint MapMouseMove(int32_t x, int32_t y, bool leftButtonHeld) {
             moveStarted = true;
         }
         DragSelectionTo(p.x - grabOffsetX, p.y - grabOffsetY);
+        HoverDragContact();
         return ViewRepaint::kViewAndStatus;
     }
     if (press == Press::kBox) {
@@ -295,6 +310,7 @@ void ResetMapInput() {
     dragging = false;
     moveStarted = false;
     grabbed = {kObjectNone, nullptr};
+    pressHover = {kObjectNone, nullptr};
     selectionBox = {false, 0, 0, 0, 0};
 }
 

@@ -9,6 +9,7 @@
 #include "model/map.h"
 #include "model/sector_drawing.h"
 #include "model/selection.h"
+#include "model/transform.h"
 #include "nodes/bsp_output.h"
 #include "nodes/pvs.h"
 #include "resources/thing_types.h"
@@ -141,7 +142,14 @@ const void* SelectHover(int32_t kind) {
 // Selected objects keep the selection's colour under the mouse.
 SceneColour ColourOf(bool red, bool hovered) { return red ? kHighlightColour : hovered ? kHoverColour : kNormalColour; }
 
+// Whether the record is in the drag's contacts (a handful at most).
+template <class T>
+bool InContact(const std::vector<const T*>& contacts, const T* record) {
+    return !contacts.empty() && std::find(contacts.begin(), contacts.end(), record) != contacts.end();
+}
+
 void AddLinedefs(Scene& scene) {
+    const std::vector<const Linedef*>& contacts = DragContacts().linedefs;
     const bool hoverShown = mapMode == MapMode::kDrawSector || mapMode == MapMode::kInsertVertex;
     const void* hovered = hoverShown && hover.kind == kObjectLinedef ? hover.object : nullptr;
     const void* hoveredLine = SelectHover(kObjectLinedef);
@@ -153,7 +161,7 @@ void AddLinedefs(Scene& scene) {
         const bool underMouse =
             (hoveredLine && l == hoveredLine) ||
             (hoveredSector && (l->right.sector == hoveredSector || l->left.sector == hoveredSector));
-        const SceneColour colour = ColourOf(red, underMouse);
+        const SceneColour colour = InContact(contacts, l) ? kContactColour : ColourOf(red, underMouse);
         const Vertex* a = l->startVertex;
         const Vertex* b = l->endVertex;
         AddLine(scene, ScenePass::kLinedefs, colour, a->x, a->y, b->x, b->y);
@@ -184,11 +192,14 @@ void AddVertices(Scene& scene) {
     const void* hovered = mapMode == MapMode::kDrawSector && hover.kind == kObjectVertex ? hover.object : nullptr;
     const void* hoveredVertex = SelectHover(kObjectVertex);
     const bool anyVertices = selection.Count(kObjectVertex) != 0;
+    const std::vector<const Vertex*>& contacts = DragContacts().vertices;
     for (const Vertex* v = vertices; v; v = v->next) {
         const bool red = (hovered && v == hovered) ||
                          (anyVertices && selection.Contains(MapObject{kObjectVertex, const_cast<Vertex*>(v)})) ||
                          (!corners.empty() && std::binary_search(corners.begin(), corners.end(), v));
-        AddPoint(scene, ScenePass::kVertices, ColourOf(red, hoveredVertex && v == hoveredVertex), v->x, v->y);
+        const SceneColour colour =
+            InContact(contacts, v) ? kContactColour : ColourOf(red, hoveredVertex && v == hoveredVertex);
+        AddPoint(scene, ScenePass::kVertices, colour, v->x, v->y);
     }
     if (mapMode == MapMode::kDrawSector && numDrawPoints > 0) {
         const bool onIt = hover.kind == kObjectVertex && hover.object == nullptr;

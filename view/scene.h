@@ -16,6 +16,7 @@ constexpr SceneColour kInvisibleLineColour = {160, 160, 160};
 constexpr SceneColour kNormalColour = {255, 255, 255};      // linedefs, vertices and things
 constexpr SceneColour kHighlightColour = {255, 0, 0};       // selected, of a selected sector, hovered while drawing
 constexpr SceneColour kHoverColour = {0, 192, 255};         // what a click would select, not selected yet
+constexpr SceneColour kContactColour = {255, 160, 0};       // what a drag would merge with or split if released
 constexpr SceneColour kSelectionBoxColour = {0, 255, 128};  // the box a drag from empty space draws
 constexpr SceneColour kDrawingColour = {255, 255, 0};       // the polygon being drawn and its first point
 constexpr SceneColour kPvsChosenColour = {255, 0, 0};       // the PVS test's subsector
