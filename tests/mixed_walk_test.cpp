@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -45,6 +46,7 @@ enum class Act {
     kEdit,    // done in silence, or refused with a warning and nothing changed
     kDraw,    // a room drawn
     kDelete,  // an edit that deletes
+    kPaste,   // a paste or a duplicate
     kUndo,
     kRedo
 };
@@ -105,9 +107,10 @@ public:
         }
         if (roll < 66) return One(Act::kEdit, Below(2) ? "key ctrl+c" : "command copy");
         if (roll < 69) return One(Act::kDelete, Narrowed() + (Below(2) ? "key ctrl+x" : "command cut"));
-        if (roll < 77) return One(Act::kEdit, "move " + PastePlace() + (Below(2) ? "\nkey ctrl+v" : "\ncommand paste"));
+        if (roll < 77)
+            return One(Act::kPaste, "move " + PastePlace() + (Below(2) ? "\nkey ctrl+v" : "\ncommand paste"));
         if (roll < 81)
-            return One(Act::kEdit, "move " + PastePlace() + (Below(2) ? "\nkey ctrl+d" : "\ncommand duplicate"));
+            return One(Act::kPaste, "move " + PastePlace() + (Below(2) ? "\nkey ctrl+d" : "\ncommand duplicate"));
         if (roll < 85) return One(Act::kUndo, Below(2) ? "key ctrl+z" : "command undo");
         if (roll < 87) return One(Act::kRedo, Below(2) ? "key ctrl+y" : "command redo");
         if (roll < 90) return One(Act::kEdit, "grid " + std::to_string(Below(3) ? 8 << Below(4) : 0));
@@ -303,15 +306,17 @@ protected:
         steps = static_cast<int>(EnvNumber("KELDRA_WALK_STEPS", static_cast<unsigned>(steps)));
         ResetMapHistory();
         Messages();
-        ASSERT_EQ(CheckMapInvariants(), "");
+        ASSERT_EQ(CheckMapInvariants(sidesChecked ? SideRule::kEverySide : SideRule::kNone), "");
         ASSERT_EQ(DescribeCrossingLinedefs(), "");
         if (sidesChecked) {
             ASSERT_EQ(SidesThatFaceAway(), "");
         }
         sidesChecked_ = sidesChecked;
+        ruleWhole_ = sidesChecked;
         states_ = {EncodeMapFile()};
+        statesWhole_ = {ruleWhole_};
         current_ = 0;
-        edited_ = refused_ = undone_ = roundTrips_ = 0;
+        edited_ = refused_ = undone_ = roundTrips_ = pastesUndone_ = 0;
         MixedWalk walk(seed);
         walk.crowdedAbove = crowdedAbove;
         walk.deleteAtMost = deleteAtMost;
@@ -332,6 +337,14 @@ protected:
                 Run(action, where, changed);
                 if (HasFatalFailure()) return;
                 whole &= changed;
+                if (pasteBroke_) {
+                    // Undone at once, so that the walk goes on from a map
+                    // the rule can be asked of.
+                    bool undone = false;
+                    Run({Act::kUndo, "command undo"}, where + "\n(the paste undone)", undone);
+                    if (HasFatalFailure()) return;
+                    ++pastesUndone_;
+                }
             }
             if (step.roundTrip && whole) {
                 ++roundTrips_;
@@ -371,11 +384,15 @@ protected:
 
     unsigned seed_ = 0;  // of the last walk
     int edited_ = 0, refused_ = 0, undone_ = 0, roundTrips_ = 0;
+    int pastesUndone_ = 0;  // pastes that broke the sector-reference rule
 
 private:
     std::vector<std::string> states_;  // every state the history holds, in order
+    std::vector<bool> statesWhole_;    // whether each follows the sector-reference rule everywhere
     std::size_t current_ = 0;          // the one the map is in
     bool sidesChecked_ = false;
+    bool ruleWhole_ = false;   // every side follows the sector-reference rule
+    bool pasteBroke_ = false;  // the last action was a paste that broke it
 
     // The sectors whose boundary (the linedefs naming them on one side only)
     // closes: every corner of it is met an even number of times. A sector
@@ -458,12 +475,34 @@ private:
         const bool undoes = action.act == Act::kUndo || action.act == Act::kRedo;
         const bool sidesHeld = sidesChecked_ && !undoes;
         const std::vector<const Linedef*> facing = sidesHeld ? FacingLinedefs() : std::vector<const Linedef*>{};
+        // Every side names the sector the geometry puts there while the map
+        // is whole; a level that breaks that rule on purpose (or a drawn map
+        // after a paste) is held to what it was before each edit: the sides
+        // the edit made or changed follow it, and those that did still do.
+        // An undo or redo gives back a state already checked, in new records.
+        std::optional<SectorReferenceBaseline> baseline;
+        if (!ruleWhole_ && !undoes) baseline.emplace();
+        // An undo or redo comes back to a state whose wholeness is known.
+        if (action.act == Act::kUndo && current_ > 0) ruleWhole_ = statesWhole_[current_ - 1];
+        if (action.act == Act::kRedo && current_ + 1 < states_.size()) ruleWhole_ = statesWhole_[current_ + 1];
         std::string error;
         ASSERT_TRUE(RunMapScript(action.script, error)) << where << "\n" << error;
         const std::vector<std::string> messages = Messages();
         const std::string after = EncodeMapFile();
         changed = after != before;
-        ASSERT_EQ(CheckMapInvariants(), "") << where;
+        pasteBroke_ = false;
+        if (action.act == Act::kPaste && changed) {
+            // A paste does not follow the rule yet: a part of a sector
+            // pasted away from it keeps that sector, and a paste that lands
+            // round a wall leaves the wall facing nothing.
+            ASSERT_EQ(CheckMapInvariants(SideRule::kNone), "") << where;
+            pasteBroke_ = ruleWhole_ ? CheckMapInvariants() != "" : baseline->Check() != "";
+            ruleWhole_ = ruleWhole_ && !pasteBroke_;
+        } else if (ruleWhole_) {
+            ASSERT_EQ(CheckMapInvariants(), "") << where;
+        } else {
+            ASSERT_EQ(baseline ? CheckMapInvariants(*baseline) : CheckMapInvariants(SideRule::kNone), "") << where;
+        }
         ASSERT_EQ(DescribeCrossingLinedefs(), "") << where;
         if (sidesHeld) {
             ASSERT_EQ(TurnedAway(facing), "") << where;
@@ -494,6 +533,7 @@ private:
                 [[fallthrough]];
             case Act::kEdit:
             case Act::kDraw:
+            case Act::kPaste:
                 if (!changed) {
                     // Refused or empty: the history as it was.
                     EXPECT_EQ(now.undoSteps, history.undoSteps) << where;
@@ -507,6 +547,8 @@ private:
                 EXPECT_EQ(now.redoSteps, 0u) << where;
                 states_.resize(current_ + 1);
                 states_.push_back(after);
+                statesWhole_.resize(current_ + 1);
+                statesWhole_.push_back(ruleWhole_);
                 ++current_;
                 ++edited_;
                 break;

@@ -2,6 +2,7 @@
 // maps: after every deletion, done or refused, the map is sound; undoing
 // them all gives back the start and redoing them the end; the result builds
 // into a PWAD the validator passes.
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -99,15 +100,20 @@ protected:
 
     // Deletes the selection through the command and checks the map after it;
     // true when something was deleted.
-    bool DeleteStep(const std::string& what) {
+    // With wholeRule every side must name the sector the geometry puts
+    // there; else (a level that breaks that on purpose) only those the
+    // deletion changed and those that did before.
+    bool DeleteStep(const std::string& what, bool wholeRule) {
         const std::string before = EncodeMapFile();
+        std::optional<SectorReferenceBaseline> baseline;
+        if (!wholeRule) baseline.emplace();
         const int selected = selection.Count();
         const int emptySectors = CountSectorsWithoutLinedefs();
         const int unusedVertices = CountVerticesWithoutLinedefs();
         const std::size_t steps = MapHistorySize().undoSteps;
         RunCommand(IDM_DELETE_SELECTION);
         const std::vector<std::string> messages = Messages();
-        EXPECT_EQ(CheckMapInvariants(), "") << what;
+        EXPECT_EQ(baseline ? CheckMapInvariants(*baseline) : CheckMapInvariants(), "") << what;
         EXPECT_LE(CountSectorsWithoutLinedefs(), emptySectors) << what;
         EXPECT_LE(CountVerticesWithoutLinedefs(), unusedVertices) << what;
         if (EncodeMapFile() == before) {
@@ -149,7 +155,7 @@ TEST_F(RandomDeleteTest, DeletionsOnAFreedoomLevelStaySoundAndUndoToTheStart) {
     for (int step = 0; step < 120; ++step) {
         const std::string what = "step " + std::to_string(step) + ":" + Select();
         if (selection.Empty()) continue;
-        if (DeleteStep(what)) {
+        if (DeleteStep(what, false)) {
             ++deleted;
             states.push_back(EncodeMapFile());
         }
@@ -165,7 +171,7 @@ TEST_F(RandomDeleteTest, DeletionsOnAFreedoomLevelStaySoundAndUndoToTheStart) {
     }
     for (std::size_t k = 1; k < states.size(); ++k) ASSERT_TRUE(RunCommand(IDM_REDO));
     EXPECT_EQ(EncodeMapFile(), states.back());
-    EXPECT_EQ(CheckMapInvariants(), "");
+    EXPECT_EQ(CheckMapInvariants(SideRule::kNone), "");
 }
 
 // The selection's sectors go in one walk of the lists: the same map as
@@ -191,9 +197,10 @@ TEST_F(RandomDeleteTest, SectorsDeletedTogetherLeaveWhatDeletingThemInTurnLeaves
         for (Sector* s : chosen()) DeleteSector(s);
         const std::string inTurn = EncodeMapFile();
         ASSERT_TRUE(RestoreMapBytes(start));
+        const SectorReferenceBaseline baseline;
         DeleteSectors(chosen());
         EXPECT_EQ(EncodeMapFile(), inTurn) << "round " << round;
-        EXPECT_EQ(CheckMapInvariants(), "");
+        EXPECT_EQ(CheckMapInvariants(baseline), "");
     }
 }
 
@@ -209,7 +216,7 @@ TEST_F(RandomDeleteTest, DeletionsAmongDrawingOnDrawnMapsStaySound) {
         }
         const std::string what = "step " + std::to_string(step) + ":" + Select();
         if (selection.Empty()) continue;
-        if (DeleteStep(what)) ++deleted;
+        if (DeleteStep(what, true)) ++deleted;
         ASSERT_FALSE(HasFailure()) << what;
     }
     EXPECT_GT(deleted, 30);
