@@ -2,7 +2,8 @@
 // of map scripts the editor's inputs and commands run: selections by click,
 // Shift+click, box, all, invert and none; drags and nudges; turns, mirrors
 // and transforms; the things-follow-sectors setting; deletion; copy, cut,
-// paste and duplicate at the mouse; rooms drawn; undo and redo now and then.
+// paste and duplicate at the mouse; rooms drawn; sectors joined and merged,
+// linedefs split; undo and redo now and then.
 // After every step the map is sound and no linedefs cross, an edit done is
 // one step to undo and an edit refused changes nothing; every undo and redo
 // gives back the state it should; at the end undoing everything gives back
@@ -12,6 +13,7 @@
 // failure the walk printed.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iomanip>
 #include <optional>
@@ -96,8 +98,9 @@ public:
         }
         if (roll < 49) {
             const char* const commands[] = {"command rotatecw", "command rotateccw", "command mirrorh",
-                                            "command mirrorv", "key v"};
-            return One(Act::kEdit, commands[Below(5)]);
+                                            "command mirrorv",  "key v",             "command join",
+                                            "command merge",    "command splitline"};
+            return One(Act::kEdit, commands[Below(8)]);
         }
         if (roll < 54) return One(Act::kEdit, Transform());
         if (roll < 56) return One(Act::kEdit, "command movethings");
@@ -496,7 +499,10 @@ private:
             // pasted away from it keeps that sector, and a paste that lands
             // round a wall leaves the wall facing nothing.
             ASSERT_EQ(CheckMapInvariants(SideRule::kNone), "") << where;
-            pasteBroke_ = ruleWhole_ ? CheckMapInvariants() != "" : baseline->Check() != "";
+            const std::string broken = ruleWhole_ ? CheckMapInvariants() : baseline->Check();
+            pasteBroke_ = !broken.empty();
+            if (pasteBroke_ && pastesUndone_ == 0)
+                std::printf("%s\nbreaks the sector-reference rule (undone):\n%s", where.c_str(), broken.c_str());
             ruleWhole_ = ruleWhole_ && !pasteBroke_;
         } else if (ruleWhole_) {
             ASSERT_EQ(CheckMapInvariants(), "") << where;
