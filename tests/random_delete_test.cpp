@@ -1,4 +1,4 @@
-// Random selections of every kind deleted on a Freedoom level and on drawn
+// Random selections of every kind deleted on Freedoom levels and on drawn
 // maps: after every deletion, done or refused, the map is sound; undoing
 // them all gives back the start and redoing them the end; the result builds
 // into a PWAD the validator passes.
@@ -142,36 +142,46 @@ protected:
     }
 };
 
-TEST_F(RandomDeleteTest, DeletionsOnAFreedoomLevelStaySoundAndUndoToTheStart) {
+// MAP20 has sides that name other sectors than the geometry puts there on
+// purpose (a sector inside another whose walls face out, a linedef inside a
+// sector naming another on both sides): each deletion is held to what the
+// level was before it.
+TEST_F(RandomDeleteTest, DeletionsOnFreedoomLevelsStaySoundAndUndoToTheStart) {
     WadFile iwad;
     std::string error;
     if (!ReadWad("/usr/share/games/doom/freedoom2.wad", iwad, error)) GTEST_SKIP() << "freedoom2.wad is not installed";
-    ASSERT_TRUE(ImportMap(iwad, "MAP01", error)) << error;
-    Messages();
-    mapSlot = 1;
-    ResetMapHistory();
-    std::vector<std::string> states = {EncodeMapFile()};
-    int deleted = 0;
-    for (int step = 0; step < 120; ++step) {
-        const std::string what = "step " + std::to_string(step) + ":" + Select();
-        if (selection.Empty()) continue;
-        if (DeleteStep(what, false)) {
-            ++deleted;
-            states.push_back(EncodeMapFile());
+    for (const char* marker : {"MAP01", "MAP20"}) {
+        ResetMapState();
+        ASSERT_TRUE(ImportMap(iwad, marker, error)) << error;
+        Messages();
+        if (std::string(marker) == "MAP20") {
+            ASSERT_NE(CheckMapInvariants(), "");
         }
-        ASSERT_FALSE(HasFailure()) << what;
-    }
-    // The walk really deletes: a fair part of its selections go.
-    EXPECT_GT(deleted, 30);
-    ExpectBuildsSound();
+        mapSlot = 1;
+        ResetMapHistory();
+        std::vector<std::string> states = {EncodeMapFile()};
+        int deleted = 0;
+        for (int step = 0; step < 120; ++step) {
+            const std::string what = std::string(marker) + " step " + std::to_string(step) + ":" + Select();
+            if (selection.Empty()) continue;
+            if (DeleteStep(what, false)) {
+                ++deleted;
+                states.push_back(EncodeMapFile());
+            }
+            ASSERT_FALSE(HasFailure()) << what;
+        }
+        // The walk really deletes: a fair part of its selections go.
+        EXPECT_GT(deleted, 30) << marker;
+        ExpectBuildsSound();
 
-    for (std::size_t k = states.size() - 1; k > 0; --k) {
-        ASSERT_TRUE(RunCommand(IDM_UNDO));
-        ASSERT_EQ(EncodeMapFile(), states[k - 1]) << "undo to " << k - 1;
+        for (std::size_t k = states.size() - 1; k > 0; --k) {
+            ASSERT_TRUE(RunCommand(IDM_UNDO));
+            ASSERT_EQ(EncodeMapFile(), states[k - 1]) << marker << " undo to " << k - 1;
+        }
+        for (std::size_t k = 1; k < states.size(); ++k) ASSERT_TRUE(RunCommand(IDM_REDO));
+        EXPECT_EQ(EncodeMapFile(), states.back()) << marker;
+        EXPECT_EQ(CheckMapInvariants(SideRule::kNone), "") << marker;
     }
-    for (std::size_t k = 1; k < states.size(); ++k) ASSERT_TRUE(RunCommand(IDM_REDO));
-    EXPECT_EQ(EncodeMapFile(), states.back());
-    EXPECT_EQ(CheckMapInvariants(SideRule::kNone), "");
 }
 
 // The selection's sectors go in one walk of the lists: the same map as
