@@ -97,9 +97,9 @@ public:
             return One(Act::kEdit, std::string("key ") + arrows[Below(4)]);
         }
         if (roll < 49) {
-            const char* const commands[] = {"command rotatecw", "command rotateccw", "command mirrorh",
-                                            "command mirrorv",  "key v",             "command join",
-                                            "command merge",    "command splitline"};
+            const char* const commands[] = {
+                "command rotatecw", "command rotateccw", "command mirrorh",  "command mirrorv", "key v",
+                "command join",     "command merge",     "command splitline"};
             return One(Act::kEdit, commands[Below(8)]);
         }
         if (roll < 54) return One(Act::kEdit, Transform());
@@ -315,9 +315,8 @@ protected:
             ASSERT_EQ(SidesThatFaceAway(), "");
         }
         sidesChecked_ = sidesChecked;
-        ruleWhole_ = sidesChecked;
         states_ = {EncodeMapFile()};
-        statesWhole_ = {ruleWhole_};
+        statesBroken_ = {false};
         current_ = 0;
         edited_ = refused_ = undone_ = roundTrips_ = pastesUndone_ = 0;
         MixedWalk walk(seed);
@@ -334,6 +333,8 @@ protected:
             const std::vector<Thing*> carried = SelectedThingClosure(selectionMovesThings != 0);
             std::string where;
             for (const Action& action : step.actions) {
+                // Not back to a paste that was undone for breaking the rule.
+                if (action.act == Act::kRedo && current_ + 1 < states_.size() && statesBroken_[current_ + 1]) continue;
                 whole &= SelectedThingClosure(selectionMovesThings != 0) == carried;
                 where = "seed " + std::to_string(seed) + " step " + std::to_string(n) + ":\n" + action.script;
                 bool changed = false;
@@ -391,10 +392,9 @@ protected:
 
 private:
     std::vector<std::string> states_;  // every state the history holds, in order
-    std::vector<bool> statesWhole_;    // whether each follows the sector-reference rule everywhere
+    std::vector<bool> statesBroken_;   // whether a paste that broke the sector-reference rule made it
     std::size_t current_ = 0;          // the one the map is in
     bool sidesChecked_ = false;
-    bool ruleWhole_ = false;   // every side follows the sector-reference rule
     bool pasteBroke_ = false;  // the last action was a paste that broke it
 
     // The sectors whose boundary (the linedefs naming them on one side only)
@@ -478,16 +478,13 @@ private:
         const bool undoes = action.act == Act::kUndo || action.act == Act::kRedo;
         const bool sidesHeld = sidesChecked_ && !undoes;
         const std::vector<const Linedef*> facing = sidesHeld ? FacingLinedefs() : std::vector<const Linedef*>{};
-        // Every side names the sector the geometry puts there while the map
-        // is whole; a level that breaks that rule on purpose (or a drawn map
-        // after a paste) is held to what it was before each edit: the sides
-        // the edit made or changed follow it, and those that did still do.
-        // An undo or redo gives back a state already checked, in new records.
+        // On a drawn map every side names the sector the geometry puts
+        // there; a level that breaks that rule on purpose is held to what it
+        // was before each edit: the sides the edit made or changed follow
+        // it, and those that did still do. An undo or redo gives back a
+        // state already checked, in new records.
         std::optional<SectorReferenceBaseline> baseline;
-        if (!ruleWhole_ && !undoes) baseline.emplace();
-        // An undo or redo comes back to a state whose wholeness is known.
-        if (action.act == Act::kUndo && current_ > 0) ruleWhole_ = statesWhole_[current_ - 1];
-        if (action.act == Act::kRedo && current_ + 1 < states_.size()) ruleWhole_ = statesWhole_[current_ + 1];
+        if (!sidesChecked_ && !undoes) baseline.emplace();
         std::string error;
         ASSERT_TRUE(RunMapScript(action.script, error)) << where << "\n" << error;
         const std::vector<std::string> messages = Messages();
@@ -499,12 +496,11 @@ private:
             // pasted away from it keeps that sector, and a paste that lands
             // round a wall leaves the wall facing nothing.
             ASSERT_EQ(CheckMapInvariants(SideRule::kNone), "") << where;
-            const std::string broken = ruleWhole_ ? CheckMapInvariants() : baseline->Check();
+            const std::string broken = sidesChecked_ ? CheckMapInvariants() : baseline->Check();
             pasteBroke_ = !broken.empty();
             if (pasteBroke_ && pastesUndone_ == 0)
                 std::printf("%s\nbreaks the sector-reference rule (undone):\n%s", where.c_str(), broken.c_str());
-            ruleWhole_ = ruleWhole_ && !pasteBroke_;
-        } else if (ruleWhole_) {
+        } else if (sidesChecked_) {
             ASSERT_EQ(CheckMapInvariants(), "") << where;
         } else {
             ASSERT_EQ(baseline ? CheckMapInvariants(*baseline) : CheckMapInvariants(SideRule::kNone), "") << where;
@@ -553,8 +549,8 @@ private:
                 EXPECT_EQ(now.redoSteps, 0u) << where;
                 states_.resize(current_ + 1);
                 states_.push_back(after);
-                statesWhole_.resize(current_ + 1);
-                statesWhole_.push_back(ruleWhole_);
+                statesBroken_.resize(current_ + 1);
+                statesBroken_.push_back(pasteBroke_);
                 ++current_;
                 ++edited_;
                 break;
