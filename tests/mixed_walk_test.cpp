@@ -485,6 +485,8 @@ private:
         // state already checked, in new records.
         std::optional<SectorReferenceBaseline> baseline;
         if (!sidesChecked_ && !undoes) baseline.emplace();
+        const auto open = [] { return static_cast<std::size_t>(numsectors) - ClosedSectors().size(); };
+        const std::size_t openBefore = action.act == Act::kPaste ? open() : 0;
         std::string error;
         ASSERT_TRUE(RunMapScript(action.script, error)) << where << "\n" << error;
         const std::vector<std::string> messages = Messages();
@@ -493,10 +495,12 @@ private:
         pasteBroke_ = false;
         if (action.act == Act::kPaste && changed) {
             // A paste does not follow the rule yet: a part of a sector
-            // pasted away from it keeps that sector, and a paste that lands
-            // round a wall leaves the wall facing nothing.
+            // pasted away from it keeps that sector (whose walls that do not
+            // close may still face each other), and a paste that lands round
+            // a wall leaves the wall facing nothing.
             ASSERT_EQ(CheckMapInvariants(SideRule::kNone), "") << where;
-            const std::string broken = sidesChecked_ ? CheckMapInvariants() : baseline->Check();
+            std::string broken = sidesChecked_ ? CheckMapInvariants() : baseline->Check();
+            if (open() > openBefore) broken += "a sector pasted in part does not close\n";
             pasteBroke_ = !broken.empty();
             if (pasteBroke_ && pastesUndone_ == 0)
                 std::printf("%s\nbreaks the sector-reference rule (undone):\n%s", where.c_str(), broken.c_str());
