@@ -32,7 +32,7 @@ protected:
         AppendSector(s);
         return s;
     }
-    void ExpectSound() { EXPECT_EQ(CheckMapInvariants(), ""); }
+    void ExpectSound(SideRule rule = SideRule::kEverySide) { EXPECT_EQ(CheckMapInvariants(rule), ""); }
 };
 
 TEST_F(EditingTest, DeletingTheMiddleOfAWallJoinsItsTwoLinedefs) {
@@ -201,7 +201,7 @@ TEST_F(EditingTest, VertexDeletionRules) {
             EXPECT_EQ(mapModified, 1) << c.what;
         else
             EXPECT_EQ(EncodeMapFile(), before) << c.what;
-        ExpectSound();
+        ExpectSound(SideRule::kNone);  // lone walls face no sector
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(EditingTest, JoiningTwoLinedefsOfOneDirectionKeepsTheFirstOnesSides) {
     EXPECT_EQ(kept->startVertex, right);
     EXPECT_EQ(kept->endVertex, left);
     EXPECT_EQ(kept->special, 9);
-    ExpectSound();
+    ExpectSound(SideRule::kNone);  // a lone wall faces no sector
 }
 
 TEST_F(EditingTest, DeletingASectorLeavesItsNeighbourFacingInwards) {
@@ -285,7 +285,7 @@ TEST_F(EditingTest, DeletingASectorLogsVerticesLeftWithOneLinedef) {
     EXPECT_EQ(ReadFileBytes("debug.txt"),
               Utf8ToCp932("DeleteSector: 一つの linedef としか繋がっていない vertex が見つかりました\n"
                           "DeleteSector: 一つの linedef としか繋がっていない vertex が見つかりました\n"));
-    ExpectSound();
+    ExpectSound(SideRule::kNone);  // lone walls face no sector
 }
 
 TEST_F(EditingTest, InsertedVertexLiesAtTheFootOfThePerpendicular) {

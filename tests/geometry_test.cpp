@@ -70,7 +70,7 @@ TEST_F(GeometryTest, SplitKeepsThePieceInPlaceAndAppendsTheCopy) {
     EXPECT_TRUE(NameEquals(copy->right.middle, "STARTAN3"));
     EXPECT_EQ(copy->right.sector, s);
     EXPECT_EQ(mapModified, 1);
-    EXPECT_EQ(CheckMapInvariants(), "");
+    EXPECT_EQ(CheckMapInvariants(SideRule::kNone), "");  // lone walls face no sector
 }
 
 TEST_F(GeometryTest, PointsOnALinedefWithinTheStrictTolerance) {

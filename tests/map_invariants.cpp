@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "model/map.h"
+#include "model/map_file.h"
 #include "model/sector_drawing.h"
+#include "model/sector_references.h"
 #include "model/selection.h"
 #include "resources/thing_types.h"
 
@@ -28,7 +30,88 @@ std::unordered_set<const void*> Members(const T* head, int32_t count, const char
 }
 }  // namespace
 
-std::string CheckMapInvariants() {
+namespace {
+std::string Describe(const SectorReferenceIndex& index, const MapSide& side, int number) {
+    const SideCast cast = index.Cast(side);
+    std::ostringstream out;
+    auto name = [](const Sector* s) {
+        return s ? "sector " + std::to_string(SectorNumForPtr(s)) : std::string("none");
+    };
+    out << "linedef " << number << (side.left ? " left" : " right") << " side names " << name(side.Side().sector)
+        << " but faces " << (cast.facing == SideFacing::kVoid ? "the void" : name(cast.sector));
+    if (cast.hit) out << " (linedef " << LinedefNumForPtr(cast.hit) << (cast.hitLeft ? " left)" : " right)");
+    out << "\n";
+    return out.str();
+}
+}  // namespace
+
+SectorReferenceBaseline::SectorReferenceBaseline() : bytes_(EncodeMapFile()) {
+    const SectorReferenceIndex index;
+    for (Linedef* l = linedefs; l; l = l->next) {
+        Before& b = before_[l];
+        b = {l->startVertex->x, l->startVertex->y, l->endVertex->x, l->endVertex->y, {}};
+        for (const bool left : {false, true}) {
+            const MapSide side{l, left};
+            b.sides[left ? 1 : 0] = {side.Side().sector, index.Check(side) == SectorReference::kBroken};
+        }
+    }
+}
+
+std::string SectorReferenceBaseline::Check() const {
+    // The same map, perhaps in new records (a refused edit puts the map
+    // back from its bytes).
+    if (EncodeMapFile() == bytes_) return "";
+    const SectorReferenceIndex index;
+    std::string out;
+    int n = 0;
+    for (Linedef* l = linedefs; l; l = l->next, ++n) {
+        const auto at = before_.find(l);
+        // A side is the same when it faces the same half-plane: a linedef
+        // turned round in place has its sides swapped.
+        bool turned = false;
+        if (at != before_.end()) {
+            const Before& b = at->second;
+            turned = b.x1 == l->endVertex->x && b.y1 == l->endVertex->y && b.x2 == l->startVertex->x &&
+                     b.y2 == l->startVertex->y;
+        }
+        for (const bool left : {false, true}) {
+            const MapSide side{l, left};
+            if (at != before_.end()) {
+                const Side& was = at->second.sides[(left != turned) ? 1 : 0];
+                // Breaking the rule already, with the same sector.
+                if (was.broken && was.sector == side.Side().sector) continue;
+            }
+            if (index.Check(side) == SectorReference::kBroken) out += Describe(index, side, n);
+        }
+    }
+    return out;
+}
+
+namespace {
+std::string CheckStructure();
+}
+
+std::string CheckMapInvariants(SideRule rule) {
+    std::string out = CheckStructure();
+    if (rule == SideRule::kEverySide && out.empty()) {
+        const SectorReferenceIndex index;
+        int n = 0;
+        for (Linedef* l = linedefs; l; l = l->next, ++n) {
+            for (const bool left : {false, true}) {
+                if (index.Check({l, left}) == SectorReference::kBroken) out += Describe(index, {l, left}, n);
+            }
+        }
+    }
+    return out;
+}
+
+std::string CheckMapInvariants(const SectorReferenceBaseline& baseline) {
+    std::string out = CheckStructure();
+    return out.empty() ? baseline.Check() : out;
+}
+
+namespace {
+std::string CheckStructure() {
     std::ostringstream out;
     const auto vertexSet = Members(vertices, numvertices, "vertex", out);
     const auto sectorSet = Members(sectors, numsectors, "sector", out);
@@ -90,6 +173,7 @@ std::string CheckMapInvariants() {
     }
     return out.str();
 }
+}  // namespace
 
 int CountSectorsWithoutLinedefs() {
     std::unordered_set<const void*> named;

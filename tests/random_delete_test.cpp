@@ -1,7 +1,8 @@
-// Random selections of every kind deleted on a Freedoom level and on drawn
+// Random selections of every kind deleted on Freedoom levels and on drawn
 // maps: after every deletion, done or refused, the map is sound; undoing
 // them all gives back the start and redoing them the end; the result builds
 // into a PWAD the validator passes.
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -99,15 +100,20 @@ protected:
 
     // Deletes the selection through the command and checks the map after it;
     // true when something was deleted.
-    bool DeleteStep(const std::string& what) {
+    // With wholeRule every side must name the sector the geometry puts
+    // there; else (a level that breaks that on purpose) only those the
+    // deletion changed and those that did before.
+    bool DeleteStep(const std::string& what, bool wholeRule) {
         const std::string before = EncodeMapFile();
+        std::optional<SectorReferenceBaseline> baseline;
+        if (!wholeRule) baseline.emplace();
         const int selected = selection.Count();
         const int emptySectors = CountSectorsWithoutLinedefs();
         const int unusedVertices = CountVerticesWithoutLinedefs();
         const std::size_t steps = MapHistorySize().undoSteps;
         RunCommand(IDM_DELETE_SELECTION);
         const std::vector<std::string> messages = Messages();
-        EXPECT_EQ(CheckMapInvariants(), "") << what;
+        EXPECT_EQ(baseline ? CheckMapInvariants(*baseline) : CheckMapInvariants(), "") << what;
         EXPECT_LE(CountSectorsWithoutLinedefs(), emptySectors) << what;
         EXPECT_LE(CountVerticesWithoutLinedefs(), unusedVertices) << what;
         if (EncodeMapFile() == before) {
@@ -137,36 +143,46 @@ protected:
     }
 };
 
-TEST_F(RandomDeleteTest, DeletionsOnAFreedoomLevelStaySoundAndUndoToTheStart) {
+// MAP20 has sides that name other sectors than the geometry puts there on
+// purpose (a sector inside another whose walls face out, a linedef inside a
+// sector naming another on both sides): each deletion is held to what the
+// level was before it.
+TEST_F(RandomDeleteTest, DeletionsOnFreedoomLevelsStaySoundAndUndoToTheStart) {
     WadFile iwad;
     std::string error;
     if (!ReadWad("/usr/share/games/doom/freedoom2.wad", iwad, error)) GTEST_SKIP() << "freedoom2.wad is not installed";
-    ASSERT_TRUE(ImportMap(iwad, "MAP01", error)) << error;
-    Messages();
-    mapSlot = 1;
-    ResetMapHistory();
-    std::vector<std::string> states = {EncodeMapFile()};
-    int deleted = 0;
-    for (int step = 0; step < 120; ++step) {
-        const std::string what = "step " + std::to_string(step) + ":" + Select();
-        if (selection.Empty()) continue;
-        if (DeleteStep(what)) {
-            ++deleted;
-            states.push_back(EncodeMapFile());
+    for (const char* marker : {"MAP01", "MAP20"}) {
+        ResetMapState();
+        ASSERT_TRUE(ImportMap(iwad, marker, error)) << error;
+        Messages();
+        if (std::string(marker) == "MAP20") {
+            ASSERT_NE(CheckMapInvariants(), "");
         }
-        ASSERT_FALSE(HasFailure()) << what;
-    }
-    // The walk really deletes: a fair part of its selections go.
-    EXPECT_GT(deleted, 30);
-    ExpectBuildsSound();
+        mapSlot = 1;
+        ResetMapHistory();
+        std::vector<std::string> states = {EncodeMapFile()};
+        int deleted = 0;
+        for (int step = 0; step < 120; ++step) {
+            const std::string what = std::string(marker) + " step " + std::to_string(step) + ":" + Select();
+            if (selection.Empty()) continue;
+            if (DeleteStep(what, false)) {
+                ++deleted;
+                states.push_back(EncodeMapFile());
+            }
+            ASSERT_FALSE(HasFailure()) << what;
+        }
+        // The walk really deletes: a fair part of its selections go.
+        EXPECT_GT(deleted, 30) << marker;
+        ExpectBuildsSound();
 
-    for (std::size_t k = states.size() - 1; k > 0; --k) {
-        ASSERT_TRUE(RunCommand(IDM_UNDO));
-        ASSERT_EQ(EncodeMapFile(), states[k - 1]) << "undo to " << k - 1;
+        for (std::size_t k = states.size() - 1; k > 0; --k) {
+            ASSERT_TRUE(RunCommand(IDM_UNDO));
+            ASSERT_EQ(EncodeMapFile(), states[k - 1]) << marker << " undo to " << k - 1;
+        }
+        for (std::size_t k = 1; k < states.size(); ++k) ASSERT_TRUE(RunCommand(IDM_REDO));
+        EXPECT_EQ(EncodeMapFile(), states.back()) << marker;
+        EXPECT_EQ(CheckMapInvariants(SideRule::kNone), "") << marker;
     }
-    for (std::size_t k = 1; k < states.size(); ++k) ASSERT_TRUE(RunCommand(IDM_REDO));
-    EXPECT_EQ(EncodeMapFile(), states.back());
-    EXPECT_EQ(CheckMapInvariants(), "");
 }
 
 // The selection's sectors go in one walk of the lists: the same map as
@@ -192,9 +208,10 @@ TEST_F(RandomDeleteTest, SectorsDeletedTogetherLeaveWhatDeletingThemInTurnLeaves
         for (Sector* s : chosen()) DeleteSector(s);
         const std::string inTurn = EncodeMapFile();
         ASSERT_TRUE(RestoreMapBytes(start));
+        const SectorReferenceBaseline baseline;
         DeleteSectors(chosen());
         EXPECT_EQ(EncodeMapFile(), inTurn) << "round " << round;
-        EXPECT_EQ(CheckMapInvariants(), "");
+        EXPECT_EQ(CheckMapInvariants(baseline), "");
     }
 }
 
@@ -210,7 +227,7 @@ TEST_F(RandomDeleteTest, DeletionsAmongDrawingOnDrawnMapsStaySound) {
         }
         const std::string what = "step " + std::to_string(step) + ":" + Select();
         if (selection.Empty()) continue;
-        if (DeleteStep(what)) ++deleted;
+        if (DeleteStep(what, true)) ++deleted;
         ASSERT_FALSE(HasFailure()) << what;
     }
     EXPECT_GT(deleted, 30);

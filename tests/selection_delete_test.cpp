@@ -332,6 +332,7 @@ TEST_F(SelectionDeleteTest, RefusedDeletionsChangeNothingAndNameEveryObjectInOne
         ResetMapHistory();
         mapModified = false;
         const std::string before = EncodeMapFile();
+        const SectorReferenceBaseline fixture;  // some are lone walls, which face no sector
         const int selected[] = {selection.Count(kObjectVertex), selection.Count(kObjectLinedef),
                                 selection.Count(kObjectSector), selection.Count(kObjectThing)};
         RunCommand(IDM_DELETE_SELECTION);
@@ -339,7 +340,7 @@ TEST_F(SelectionDeleteTest, RefusedDeletionsChangeNothingAndNameEveryObjectInOne
         EXPECT_EQ(EncodeMapFile(), before) << c.what;
         EXPECT_FALSE(mapModified) << c.what;
         EXPECT_EQ(MapHistorySize().undoSteps, 0u) << c.what;
-        EXPECT_EQ(CheckMapInvariants(), "") << c.what;
+        EXPECT_EQ(CheckMapInvariants(fixture), "") << c.what;
         // The same objects stay selected, for the user to change the selection.
         const int after[] = {selection.Count(kObjectVertex), selection.Count(kObjectLinedef),
                              selection.Count(kObjectSector), selection.Count(kObjectThing)};

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (EncodeClipboardObjects(objects) != bytes) Broken("accepted bytes do not encode back to themselves");
         RoomAtOrigin();
         const bool pasted = PasteClipboardBytes(bytes, 300, -200);
-        const std::string problems = CheckMapInvariants();
+        const std::string problems = CheckMapInvariants(SideRule::kNone);  // pasted arbitrary bytes
         if (!problems.empty()) Broken("a paste left the map unsound:\n" + problems);
         if (pasted) {
             ClipboardObjects again;

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartQuietly();
     try {
         if (!LoadMapBytes(Bytes(data, size), "fuzz.kdm")) return 0;
-        const std::string problems = CheckMapInvariants();
+        const std::string problems = CheckMapInvariants(SideRule::kNone);  // arbitrary bytes
         if (!problems.empty()) Broken("a loaded map is not sound:\n" + problems);
         const std::string saved = EncodeMapFile();
         if (!LoadMapBytes(saved, "fuzz.kdm") || EncodeMapFile() != saved)

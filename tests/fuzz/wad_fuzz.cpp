@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckBuiltMap(wad, marker, true);
         CheckBuiltMap(wad, marker, false);
         if (ImportMap(wad, marker, error)) {
-            const std::string problems = CheckMapInvariants();
+            const std::string problems = CheckMapInvariants(SideRule::kNone);  // arbitrary bytes
             if (!problems.empty()) Broken("an imported map is not sound:\n" + problems);
         }
     } catch (const FatalExit& fatal) {
