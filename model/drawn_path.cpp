@@ -300,6 +300,35 @@ bool LayDrawnPath(const DrawPoint* points, int32_t n, bool closed) {
             if (s.SectorRef() != sector) change(s, sector);
         }
     };
+    // A closed path drawn counter-clockwise cuts void out of what it covers.
+    double twiceArea = 0;
+    for (int32_t i = 0; closed && i < n; ++i) {
+        const DrawPoint& a = points[i];
+        const DrawPoint& b = points[(i + 1) % n];
+        twiceArea += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    const bool cutsVoid = twiceArea > 0;
+    // Whether a walk goes round a part inside the closed path: its new sides
+    // face inwards.
+    auto insideDrawing = [&](int w) {
+        if (!closed) return false;
+        for (const MapSide& side : walks[w]) {
+            if (!regionOf.contains(side.linedef)) continue;
+            double x, y;
+            PointBeside(side, x, y);
+            bool inside = false;
+            for (int32_t i = 0; i < n; ++i) {
+                const DrawPoint& a = points[i];
+                const DrawPoint& b = points[(i + 1) % n];
+                if (EdgeCrossesRay(static_cast<float>(a.x - x), static_cast<float>(a.y - y),
+                                   static_cast<float>(b.x - x), static_cast<float>(b.y - y))) {
+                    inside = !inside;
+                }
+            }
+            return inside;
+        }
+        return false;
+    };
     std::vector<DividedPart> madeParts;
     std::vector<Sector*> regions;
     for (Sector* r : walkRegion) {
@@ -325,17 +354,25 @@ bool LayDrawnPath(const DrawPoint* points, int32_t n, bool closed) {
             else
                 holder[w] = best;
         }
+        // Of a closed path, the parts inside it are what was drawn; one
+        // outside it keeps the region.
         int keeper = -1;
         if (!regionKeepsAPart) {
-            for (int o : outer) {
-                if (keeper < 0 || area[o] > area[keeper]) keeper = o;
+            for (const bool anyPart : {false, true}) {
+                for (int o : outer) {
+                    if ((anyPart || !insideDrawing(o)) && (keeper < 0 || area[o] > area[keeper])) keeper = o;
+                }
+                if (keeper >= 0) break;
             }
         }
         for (int o : outer) {
             if (o == keeper) continue;
-            auto* made = new Sector(region && !closed ? *region : defaultSector);
-            made->next = nullptr;
-            AppendSector(made);
+            Sector* made = nullptr;
+            if (!insideDrawing(o) || !cutsVoid) {
+                made = new Sector(region && !insideDrawing(o) ? *region : defaultSector);
+                made->next = nullptr;
+                AppendSector(made);
+            }
             give(walks[o], made);
             for (const auto& [w, h] : holder) {
                 if (h == o) give(walks[w], made);

@@ -157,11 +157,12 @@ bool CloseDrawing() {
         ShowWarning("%s", kDoublesBackMessage);
         return false;
     }
-    // A polygon that crosses linedefs or passes over vertices divides what
-    // it meets; one that only touches the map is a room of its own.
-    if (PathMeetsMap(drawPoints, n, true) ? !LayDrawnPath(drawPoints, n, true) : !CreateSector(drawPoints, n)) {
-        return false;
-    }
+    // A polygon that meets the map divides what it meets; one standing
+    // clear of everything is a room (or a hole) of its own.
+    bool meets = PathMeetsMap(drawPoints, n, true);
+    // (The grid can put a free point on a vertex or a linedef.)
+    for (int32_t i = 0; i < n && !meets; ++i) meets = drawPoints[i].kind != kDrawFree || FindLinedefAt(drawPoints[i]);
+    if (meets ? !LayDrawnPath(drawPoints, n, true) : !CreateSector(drawPoints, n)) return false;
     numDrawPoints = 0;
     return true;
 }

@@ -202,16 +202,17 @@ TEST_F(SectorDrawingTest, BothEndsOnOneLinedefSplitItIntoThreeInListOrder) {
     ASSERT_EQ(numlinedefs, 9);
     EXPECT_EQ(LinedefNumber(2), wall);
     Linedef* copy = LinedefNumber(4);
-    Linedef* edge = LinedefNumber(5);
+    Linedef* shared = LinedefNumber(5);  // the wall's middle third, between the rooms
     EXPECT_EQ(wall->startVertex->y, 512.0f);
     EXPECT_EQ(wall->endVertex->y, 256.0f);
     EXPECT_EQ(copy->startVertex->y, 128.0f);
     EXPECT_EQ(copy->endVertex->y, 0.0f);
-    EXPECT_EQ(edge->startVertex->y, 128.0f);
-    EXPECT_EQ(edge->endVertex->y, 256.0f);
-    EXPECT_EQ(edge->right.sector, sectors->next);
-    EXPECT_EQ(edge->left.sector, sectors);
-    for (Linedef* l = LinedefNumber(5); l; l = l->next) EXPECT_EQ(SectorRightOf(l), sectors->next);
+    EXPECT_EQ(shared->startVertex->y, 256.0f);
+    EXPECT_EQ(shared->endVertex->y, 128.0f);
+    EXPECT_EQ(shared->right.sector, sectors);
+    EXPECT_EQ(shared->left.sector, sectors->next);
+    EXPECT_EQ(std::string(shared->right.middle, 2), std::string("-\0", 2));  // a wall between rooms
+    for (Linedef* l = LinedefNumber(6); l; l = l->next) EXPECT_EQ(SectorRightOf(l), sectors->next);
     ExpectSound();
 }
 
