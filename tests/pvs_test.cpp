@@ -401,10 +401,9 @@ TEST_F(PvsTest, FastFloodGivesThePlainMatrix) {
     int partlyVisible = 0;
     for (const std::string& map : maps) {
         ResetMapState();  // a drawing the last map left open goes too
-        fprintf(stderr, "MAP\n");
         RunScript(map);
-        for (auto& m : Messages()) fprintf(stderr, "MSG %s\n", m.c_str());
-        { bool ok = BuildWithPvs(); for (auto& m : Messages()) fprintf(stderr, "BUILD %s\n", m.c_str()); ASSERT_TRUE(ok) << map; }
+        Messages();
+        ASSERT_TRUE(BuildWithPvs());
         const std::vector<uint8_t> fast = pvsMatrix;
         for (const int32_t threads : {1, 2, 5}) {
             pvsThreads = threads;
