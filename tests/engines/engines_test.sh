@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds maps drawn with the editing operations, maps made by editing
-# selections (tests/engines/selection_edits.kms) and maps of Freedoom with
+# selections (tests/engines/selection_edits.kms) and by reshaping
+# (tests/engines/reshape_edits.kms), and maps of Freedoom with
 # keldra-cli, checks every PWAD with the validator and plays each in
 # chocolate-doom and dsda-doom on a virtual display; then plays a level to
 # its end in both and checks that the level played was the PWAD's.
@@ -34,6 +35,10 @@ done
 # imported MAP01 turned and mirrored whole.
 "$cli" script "$root/tests/engines/selection_edits.kms"
 maps="$maps selection_rooms:1 freedoom01_turned:1"
+# A map reshaped: sectors cut by lines, joined, merged and made, rooms
+# dragged against rooms and pasted into a sector.
+"$cli" script "$root/tests/engines/reshape_edits.kms"
+maps="$maps reshape_rooms:1"
 
 for entry in $maps; do
     name=${entry%%:*}
