@@ -3,8 +3,9 @@
 # counter-clockwise in the void is refused; a clockwise room holds a
 # counter-clockwise pillar (a hole) and a clockwise room inside it, and the
 # walls face the right way (the built PWAD passes the validator, only the
-# inner room's walls are two-sided); an edge that would cross a wall is
-# refused while drawing and the polygon is dropped with Esc; a
+# inner room's walls are two-sided); an edge may cross a wall, one that
+# would cross the drawing itself is refused, and the polygon is dropped with
+# Esc; a
 # corner vertex is white, and red once selected; the arrow
 # keys scroll, A fits the map into the view, and the BSP lines of the build
 # are shown in their grey. The pixels are read from screenshots of the
@@ -41,15 +42,18 @@ within_one "$1" $((cx - 202)) && within_one "$2" $((cy - 152)) ||
 near rooms.png $((cx - 200)) "$cy" 255,255,255 || fail "the outer room's left wall is not drawn"
 near rooms.png $((cx - 110)) $((cy - 20)) 255,255,255 || fail "the pillar is not drawn"
 
-# An edge from outside across the outer room's right wall is refused with a
-# warning; Esc then drops the polygon being drawn.
+# An edge from outside across the outer room's right wall is taken (it
+# would split the wall); one that crosses the drawing's own first edge is
+# refused with a warning; Esc then drops the polygon being drawn.
 xdotool mousemove $((cx + 260)) $((cy - 100))
 sleep 0.3
 xdotool keydown ctrl
 sleep 0.3
 click $((cx + 260)) $((cy - 100))
 click $((cx + 260)) $((cy - 40))
-xdotool mousemove $((cx + 140)) $((cy - 40)) click 1
+click $((cx + 140)) $((cy - 40))
+[ -z "$(visible Keldra)" ] || fail "the edge across the wall was refused"
+xdotool mousemove $((cx + 300)) $((cy - 70)) click 1
 answer_warning crossing.png
 xdotool keyup ctrl
 # The keys reach the frame again after the box, without a click first.
