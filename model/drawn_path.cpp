@@ -10,6 +10,7 @@
 
 #include "base/report.h"
 #include "model/faces.h"
+#include "model/map_events.h"
 #include "model/map_file.h"
 #include "model/sector_drawing.h"
 
@@ -223,8 +224,13 @@ bool LayDrawnPath(const DrawPoint* points, int32_t n, bool closed) {
     }
 
     const std::string before = EncodeMapFile();
-    auto refuse = [&before](const char* message) {
+    const bool wasModified = mapModified;
+    auto refuse = [&before, wasModified](const char* message) {
         PutMapBack(before);
+        if (mapModified != wasModified) {
+            mapModified = wasModified;
+            NotifyMapEvent(MapEvent::kStateChanged);
+        }
         ShowWarning("%s", message);
         return false;
     };

@@ -155,6 +155,7 @@ TEST_F(DrawnPathTest, PathsDivideWhatTheyCrossAndRefuseWhatDividesNothing) {
         const std::string before = EncodeMapFile();
         const std::size_t steps = MapHistorySize().undoSteps;
         const int sectorsBefore = numsectors, linedefsBefore = numlinedefs;
+        mapModified = false;  // as after a save
         RunScript(c.drawing);
         const std::vector<std::string> messages = Messages();
         EXPECT_EQ(messages.empty(), c.laid) << (messages.empty() ? "" : messages.front());
@@ -169,6 +170,7 @@ TEST_F(DrawnPathTest, PathsDivideWhatTheyCrossAndRefuseWhatDividesNothing) {
         }
         if (!c.laid) {
             EXPECT_EQ(EncodeMapFile(), before);
+            EXPECT_FALSE(mapModified);
             // The drawing goes on from where it was, its last point taken back.
             EXPECT_EQ(mapMode, MapMode::kDrawSector);
             RunScript("key escape");
