@@ -388,24 +388,38 @@ bool LayDrawnPath(const DrawPoint* points, int32_t n, bool closed) {
     }
 
     // Islands no new linedef touches lie in the part around them: the walk
-    // round each one's outside is the only one with no positive area.
+    // round each one's outside is the only one with no positive area. One
+    // that a region of another island encloses first (rings inside rings)
+    // stays with that region.
     if (!madeParts.empty()) {
+        std::vector<DividedPart> untouchedRegions;
+        std::vector<int> islands;
         for (Linedef* l = linedefs; l; l = l->next) {
             for (const bool left : {false, true}) {
                 if (walkOf({l, left}) >= 0) continue;
                 walkFrom({l, left});
-                const std::vector<MapSide>& walk = walks.back();
-                if (WalkArea(walk) > 0) continue;
-                double x, y;
-                PointBeside(walk.front(), x, y);
-                const DividedPart* around = nullptr;
-                for (const DividedPart& part : madeParts) {
-                    if (PartHolds(part, x, y) && (!around || part.area < around->area)) around = &part;
-                }
-                if (!around) continue;
-                for (const MapSide& s : walk) {
-                    if (s.SectorRef() == around->region) change(s, around->made);
-                }
+                const double walkArea = WalkArea(walks.back());
+                if (walkArea > 0)
+                    untouchedRegions.push_back(PartOf(walks.back(), walkArea, nullptr, nullptr));
+                else
+                    islands.push_back(static_cast<int>(walks.size()) - 1);
+            }
+        }
+        for (const int island : islands) {
+            double x, y;
+            PointBeside(walks[island].front(), x, y);
+            const DividedPart* around = nullptr;
+            for (const DividedPart& part : madeParts) {
+                if (PartHolds(part, x, y) && (!around || part.area < around->area)) around = &part;
+            }
+            if (!around) continue;
+            bool enclosedFirst = false;
+            for (const DividedPart& region : untouchedRegions) {
+                enclosedFirst = enclosedFirst || (region.area < around->area && PartHolds(region, x, y));
+            }
+            if (enclosedFirst) continue;
+            for (const MapSide& s : walks[island]) {
+                if (s.SectorRef() == around->region) change(s, around->made);
             }
         }
     }
