@@ -62,7 +62,8 @@ void FlipLinedef(Linedef* linedef);
 void FlipSelection();
 
 // The split-line command: every selected linedef is split at its middle
-// (to the nearest 1/512 map unit) into two that keep its sides, flags, special and tag; both halves become
+// (to the nearest 1/512 map unit; a linedef whose halves would have no
+// length in the built map stays whole) into two that keep its sides, flags, special and tag; both halves become
 // the selection, so that splitting again halves them again.
 void SplitSelectedLinedefs();
 

@@ -443,6 +443,20 @@ TEST_F(EditingTest, SplittingLinedefsHalvesThemAndKeepsTheirSides) {
     ASSERT_TRUE(RunCommand(IDM_UNDO));
     ASSERT_TRUE(RunCommand(IDM_UNDO));
     EXPECT_EQ(EncodeMapFile(), before);
+
+    // A wall one unit long has a middle of its own, but its halves would have
+    // no length in the PWAD, whose positions are cut toward zero: it stays whole.
+    ResetMapState();
+    RunScript("sector 0 0  0 64  64 64  64 0");
+    Linedef* bottom = LinedefBetween(64, 0, 0, 0);
+    ASSERT_NE(bottom, nullptr);
+    InsertVertex(1, 0, bottom);
+    Linedef* shortWall = LinedefBetween(1, 0, 0, 0);
+    ASSERT_NE(shortWall, nullptr);
+    selection.Set({kObjectLinedef, shortWall});
+    RunCommand(IDM_SPLIT_LINE);
+    EXPECT_EQ(numlinedefs, 5);
+    ExpectSound();
 }
 
 }  // namespace
