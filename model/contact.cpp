@@ -532,8 +532,8 @@ ContactProblem LinedefsMeet(const std::function<Carry(const Linedef*)>& carry) {
     bool anyPart = false, anyStayed = false;
     for (const Linedef* l = linedefs; l; l = l->next) {
         const Carry motion = carry(l);
-        if (motion != Carry::kStayed && l->startVertex->x == l->endVertex->x && l->startVertex->y == l->endVertex->y)
-            return ContactProblem::kNoLength;
+        // (Also once cut to the built map's whole numbers.)
+        if (motion != Carry::kStayed && NoLengthInPwad(l)) return ContactProblem::kNoLength;
         anyPart |= motion == Carry::kPart;
         anyStayed |= motion == Carry::kStayed;
         boxes.push_back({l, std::min(l->startVertex->x, l->endVertex->x), std::max(l->startVertex->x, l->endVertex->x),

@@ -257,11 +257,7 @@ bool LayDrawnPath(const DrawPoint* points, int32_t n, bool closed) {
     const VertexLinks links;
     for (const Vertex* v : chain) {
         for (const Linedef* l : links.At(v)) {
-            // The PWAD holds positions cut toward zero.
-            if (std::trunc(l->startVertex->x) == std::trunc(l->endVertex->x) &&
-                std::trunc(l->startVertex->y) == std::trunc(l->endVertex->y)) {
-                return refuse(kTooShort);
-            }
+            if (NoLengthInPwad(l)) return refuse(kTooShort);
         }
     }
 

@@ -276,9 +276,7 @@ void SplitSelectedLinedefs() {
         // A linedef too short for a middle of its own between its ends stays
         // whole, as does one whose halves would have no length in the PWAD,
         // which holds positions cut toward zero.
-        auto noLength = [&middle](const Vertex* end) {
-            return std::trunc(middle.x) == std::trunc(end->x) && std::trunc(middle.y) == std::trunc(end->y);
-        };
+        auto noLength = [&middle](const Vertex* end) { return SameInPwad(middle.x, middle.y, end->x, end->y); };
         if (noLength(s) || noLength(e)) continue;
         selection.Add({kObjectLinedef, SplitLinedef(middle, l)});
     }

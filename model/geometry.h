@@ -30,6 +30,16 @@ Vertex* MakeVertex(float x, float y);
 // modified. Returns the copy.
 Linedef* SplitLinedef(const DrawPoint& point, Linedef* linedef);
 
+// Whether the two points come together in the built map, whose positions
+// are the map's cut toward zero (the PWAD's VERTEXES hold whole numbers).
+inline bool SameInPwad(float ax, float ay, float bx, float by) {
+    return static_cast<int32_t>(ax) == static_cast<int32_t>(bx) && static_cast<int32_t>(ay) == static_cast<int32_t>(by);
+}
+// Whether the linedef has no length in the built map.
+inline bool NoLengthInPwad(const Linedef* l) {
+    return SameInPwad(l->startVertex->x, l->startVertex->y, l->endVertex->x, l->endVertex->y);
+}
+
 // Whether segment a-b crosses segment c-d; collinear segments never do, and
 // an exact 0 counts as the non-negative side. (Inline: the PVS flood runs it
 // millions of times.)

@@ -400,7 +400,7 @@ void PutBack(const Carried& c, const std::vector<Linedef*>& swapped) {
 }
 
 // Whether the moved vertices and things stay in the range a built map can
-// hold and no moved linedef's ends come together once rounded to whole
+// hold and no moved linedef's ends come together once cut to whole
 // numbers, as the built map stores them; warns when not.
 bool FitsBuiltMap(const Carried& c) {
     if (!InMapRange(c)) {
@@ -410,8 +410,7 @@ bool FitsBuiltMap(const Carried& c) {
     std::unordered_set<const Vertex*> isMoved(c.vertices.begin(), c.vertices.end());
     for (const Linedef* l = linedefs; l; l = l->next) {
         if (!isMoved.count(l->startVertex) && !isMoved.count(l->endVertex)) continue;
-        if (std::lround(l->startVertex->x) == std::lround(l->endVertex->x) &&
-            std::lround(l->startVertex->y) == std::lround(l->endVertex->y)) {
+        if (NoLengthInPwad(l)) {
             ShowWarning("LINEDEF の長さが 0 になるような変形は出来ません");
             return false;
         }

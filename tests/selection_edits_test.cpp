@@ -358,6 +358,13 @@ TEST_F(SelectionEditsTest, EditsThatWouldBreakTheMapAreRefusedAndChangeNothing) 
              return MoveSelection(-160, 32);
          },
          "LINEDEF 同士が交差するような移動は出来ません"},
+        {"room B's corner moved to half a unit from the next: no length in the built map, whose positions are cut "
+         "toward zero",
+         [] {
+             selection.Set({kObjectVertex, VertexAt(384, 64)});
+             return MoveSelection(0.5f, -63.5f);
+         },
+         "LINEDEF の長さが 0 になるような移動は出来ません"},
         {"room B moved out of the map's range",
          [] {
              selection.Set({kObjectSector, sectors->next->next});
