@@ -184,6 +184,11 @@ TEST_F(ClipboardTest, APasteGivesItsOpenSidesWhatLiesWhereItLands) {
     const char* const kBigRoom = "sector 1000 1000  1000 1512  1512 1512  1512 1000\nkey escape\n";
     const char* const kTwoRooms =
         "sector 0 0  0 128  128 128  128 0\nkey escape\nsector 128 0  128 128  256 128  256 0\nkey escape\n";
+    // Three walls of the big room selected, left, top and right: an open
+    // part of its sector.
+    const char* const kThreeWalls =
+        "click 1000 1256\npress shift 1256 1512\nclick 1256 1512\nrelease shift\npress shift 1512 1256\n"
+        "click 1512 1256\nrelease shift\n";
     const struct {
         const char* what;
         std::string fixture;  // with its last lines the copy and the paste
@@ -201,6 +206,15 @@ TEST_F(ClipboardTest, APasteGivesItsOpenSidesWhatLiesWhereItLands) {
         {"a wall between two rooms copied alone into the void faces no sector: refused",
          std::string(kTwoRooms) + "click 128 64\nkey ctrl+c\nmove 600 64\nkey ctrl+v",
          "貼り付ける LINEDEF の両側にセクターがなくなるので、貼り付けは出来ません", 2, 1},
+        {"three walls of a room pasted round a room in the void face no sector: refused",
+         std::string("sector 0 0  0 256  256 256  256 0\nkey escape\n") + kBigRoom + kThreeWalls +
+             "key ctrl+c\nmove 128 128\nkey ctrl+v",
+         "貼り付ける LINEDEF の両側にセクターがなくなるので、貼り付けは出来ません", 2, 0},
+        {"three walls of a room pasted round a room inside another have that one on both sides",
+         std::string("sector -512 -512  -512 768  768 768  768 -512\nkey escape\nsector 0 0  0 256  256 256  256 "
+                     "0\nkey escape\n") +
+             kBigRoom + kThreeWalls + "key ctrl+c\nmove 128 128\nkey ctrl+v",
+         "", 3, 7},
     };
     for (const auto& c : cases) {
         ResetMapState();
