@@ -658,7 +658,7 @@ bool PasteObjects(const ClipboardObjects& copy, float x, float y) {
     }
     const char* problem = ContactMessage(JoinContacts(pasted, trial, true));
     if (!problem && round) problem = kOverlap;
-    if (!problem) problem = GiveOpenSidesTheirSectors(before, left, right, bottom, top);
+    if (!problem && !copy.linedefs.empty()) problem = GiveOpenSidesTheirSectors(before, left, right, bottom, top);
     if (problem) {
         trial.Rollback();
         ShowWarning("%s", problem);
