@@ -582,7 +582,6 @@ const char* GiveOpenSidesTheirSectors(SidesBefore& before, float left, float rig
         if (!added && at->second != sector) return kWrongSector;  // the region's sides disagree
     }
 
-    std::vector<Linedef*> changed;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         Linedef* l = lines[i];
         bool gained = false;
