@@ -10,16 +10,21 @@
 #include "model/clipboard.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/little_endian.h"
 #include "base/report.h"
 #include "model/contact.h"
 #include "model/editing.h"
 #include "model/geometry.h"
+#include "model/sector_drawing.h"
+#include "model/sector_references.h"
 #include "model/selection.h"
 #include "model/transform.h"
 #include "resources/thing_types.h"
@@ -338,6 +343,63 @@ PastedRecords MakeRecords(const ClipboardObjects& copy, float dx, float dy) {
     return made;
 }
 
+// The point just right (sign 1) or left (-1) of the linedef's middle.
+void PointBeside(const Linedef* l, int sign, double& x, double& y) {
+    const double dx = static_cast<double>(l->endVertex->x) - l->startVertex->x;
+    const double dy = static_cast<double>(l->endVertex->y) - l->startVertex->y;
+    const double length = std::hypot(dx, dy);
+    const double step = length == 0 ? 0 : std::min(1.0, length / 4) / length;
+    x = (static_cast<double>(l->startVertex->x) + l->endVertex->x) / 2 + sign * dy * step;
+    y = (static_cast<double>(l->startVertex->y) + l->endVertex->y) / 2 - sign * dx * step;
+}
+
+// The copied sectors the copy holds whole: their boundary (the linedefs that
+// name them on one side only) closes at every vertex, and every side that
+// names one faces it among the copy's own linedefs. A sector copied in part
+// (some of its walls, or a wall it shares with a copied room) is not one.
+std::unordered_set<const Sector*> WholeSectors(const PastedRecords& made) {
+    SectorBoundaryMap boundaries;
+    std::unordered_map<const Sector*, std::unordered_map<const Vertex*, int>> ends;
+    for (const auto& l : made.linedefs) {
+        if (l->right.sector == l->left.sector) continue;
+        for (const Sector* s : {l->right.sector, l->left.sector}) {
+            if (!s) continue;
+            boundaries[s].push_back(l.get());
+            ++ends[s][l->startVertex];
+            ++ends[s][l->endVertex];
+        }
+    }
+    std::unordered_set<const Sector*> whole;
+    for (const auto& [sector, at] : ends) {
+        if (std::all_of(at.begin(), at.end(), [](const auto& end) { return end.second % 2 == 0; }))
+            whole.insert(sector);
+    }
+    for (const auto& l : made.linedefs) {
+        for (const int sign : {1, -1}) {
+            const Sector* s = sign > 0 ? l->right.sector : l->left.sector;
+            const Sector* other = sign > 0 ? l->left.sector : l->right.sector;
+            if (!s || !whole.count(s)) continue;
+            double x = 0, y = 0, ox = 0, oy = 0;
+            PointBeside(l.get(), sign, x, y);
+            PointBeside(l.get(), -sign, ox, oy);
+            if (!InsideSector(boundaries, x, y, s) || (other != s && InsideSector(boundaries, ox, oy, s)))
+                whole.erase(s);
+        }
+    }
+    return whole;
+}
+
+// Leaves the sides that name a sector copied in part naming none: what lies
+// where they land is found after the join.
+void OpenPartSectors(PastedRecords& made) {
+    const std::unordered_set<const Sector*> whole = WholeSectors(made);
+    for (auto& l : made.linedefs) {
+        for (Sector** s : {&l->right.sector, &l->left.sector}) {
+            if (*s && !whole.count(*s)) *s = nullptr;
+        }
+    }
+}
+
 bool SamePlace(const Vertex* a, const Vertex* b) {
     return std::fabs(a->x - b->x) < kOnLineTolerance && std::fabs(a->y - b->y) < kOnLineTolerance;
 }
@@ -362,7 +424,7 @@ bool AnyExistingVertexInside(const PastedRecords& made, float left, float right,
     std::unordered_map<const Sector*, std::vector<const Linedef*>> pastedBoundaries;
     for (const auto& l : made.linedefs) {
         if (l->right.sector == l->left.sector) continue;
-        pastedBoundaries[l->right.sector].push_back(l.get());
+        if (l->right.sector) pastedBoundaries[l->right.sector].push_back(l.get());
         if (l->left.sector) pastedBoundaries[l->left.sector].push_back(l.get());
     }
     for (const Vertex* e = vertices; e; e = e->next) {
@@ -426,6 +488,141 @@ const char* ContactMessage(ContactProblem problem) {
     }
 }
 
+const char* const kWrongSector =
+    "貼り付けると SIDEDEF の SECTOR がその場所にあるセクターと合わなくなるので、貼り付けは出来ません";
+const char* const kFacesNothing = "貼り付ける LINEDEF の両側にセクターがなくなるので、貼り付けは出来ません";
+
+// How each side of the existing linedefs stood with the sector-reference
+// rule before the paste, and what it named.
+struct SidesBefore {
+    struct Sides {
+        std::array<Sector*, 2> sector;  // right, left
+        std::array<bool, 2> held;
+    };
+    std::unordered_map<const Linedef*, Sides> lines;
+    // Whether each linedef was two-sided: an existing one before the paste,
+    // a pasted one in the copy.
+    std::unordered_map<const Linedef*, bool> twoSided;
+    SidesBefore() {
+        const SectorReferenceIndex index;
+        for (Linedef* l = linedefs; l; l = l->next) {
+            Sides& sides = lines[l];
+            twoSided[l] = l->left.sector != nullptr;
+            for (const bool left : {false, true}) {
+                sides.sector[left] = left ? l->left.sector : l->right.sector;
+                sides.held[left] = index.Check({l, left}) == SectorReference::kHolds;
+            }
+        }
+    }
+};
+
+// Gives every open side the paste leaves (a pasted side that names no
+// sector, or named a sector copied in part, and an existing side near the
+// paste that faces the void) the sector that lies there: the sides facing
+// one region are found from one another (casts to the nearest linedef and
+// the walk along the region's boundary) and take the sector the other sides
+// of the region name, or none where a cast reaches the void. Then each
+// linedef changed is made one- or two-sided as its sides now are, and every
+// side the paste made or changed, and every side that followed the rule
+// before, must follow it. Why not, or null.
+const char* GiveOpenSidesTheirSectors(SidesBefore& before, float left, float right, float bottom, float top) {
+    std::vector<Linedef*> lines;
+    std::unordered_map<const Linedef*, int> lineOf;
+    for (Linedef* l = linedefs; l; l = l->next) {
+        lineOf[l] = static_cast<int>(lines.size());
+        lines.push_back(l);
+    }
+    const auto sideOf = [&](int key) { return MapSide{lines[static_cast<std::size_t>(key / 2)], key % 2 != 0}; };
+    const auto keyOf = [&](const MapSide& side) { return lineOf.at(side.linedef) * 2 + (side.left ? 1 : 0); };
+    std::vector<char> open(lines.size() * 2, 0);
+    std::unordered_set<const Vertex*> openEnds;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Linedef* l = lines[i];
+        const bool made = !before.lines.count(l);
+        const bool near = std::max(l->startVertex->x, l->endVertex->x) >= left &&
+                          std::min(l->startVertex->x, l->endVertex->x) <= right &&
+                          std::max(l->startVertex->y, l->endVertex->y) >= bottom &&
+                          std::min(l->startVertex->y, l->endVertex->y) <= top;
+        open[i * 2] = made && !l->right.sector;
+        open[i * 2 + 1] = (made || near) && !l->left.sector;
+        if (open[i * 2] || open[i * 2 + 1]) openEnds.insert({l->startVertex, l->endVertex});
+    }
+
+    // The open sides in groups that face one region, and what the other
+    // sides of each region say lies there.
+    std::vector<int> group(open.size());
+    std::iota(group.begin(), group.end(), 0);
+    const auto root = [&](int k) {
+        while (group[static_cast<std::size_t>(k)] != k) k = group[static_cast<std::size_t>(k)];
+        return k;
+    };
+    std::vector<std::pair<int, Sector*>> evidence;
+    const auto together = [&](int a, int b) {
+        const bool openA = open[static_cast<std::size_t>(a)], openB = open[static_cast<std::size_t>(b)];
+        if (openA && openB) {
+            group[static_cast<std::size_t>(root(a))] = root(b);
+        } else if (openA != openB) {
+            const int known = openA ? b : a;
+            evidence.emplace_back(openA ? a : b, sideOf(known).Side().sector);
+        }
+    };
+    const SectorReferenceIndex index;
+    for (int key = 0; key < static_cast<int>(open.size()); ++key) {
+        const MapSide side = sideOf(key);
+        if (!openEnds.count(side.linedef->startVertex) && !openEnds.count(side.linedef->endVertex)) continue;
+        together(key, keyOf(index.NextAlongBoundary(side)));
+        const SideCast cast = index.Cast(side);
+        if (cast.facing == SideFacing::kVoid && open[static_cast<std::size_t>(key)])
+            evidence.emplace_back(key, nullptr);
+        if (cast.facing == SideFacing::kSector) together(key, keyOf({cast.hit, cast.hitLeft}));
+    }
+    std::unordered_map<int, Sector*> found;
+    for (const auto& [key, sector] : evidence) {
+        const auto [at, added] = found.emplace(root(key), sector);
+        if (!added && at->second != sector) return kWrongSector;  // the region's sides disagree
+    }
+
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Linedef* l = lines[i];
+        bool gained = false;
+        for (const bool side : {false, true}) {
+            const int key = static_cast<int>(i * 2) + side;
+            if (!open[static_cast<std::size_t>(key)]) continue;
+            const auto at = found.find(root(key));
+            Sector* sector = at == found.end() ? nullptr : at->second;  // a region closed by open sides alone
+            (side ? l->left.sector : l->right.sector) = sector;
+            gained = gained || sector;
+        }
+        if (!l->right.sector && !l->left.sector) return kFacesNothing;
+        if (!l->right.sector) {
+            std::swap(l->startVertex, l->endVertex);
+            std::swap(l->right, l->left);
+        }
+        const bool twoSided = l->left.sector != nullptr;
+        const auto was = before.twoSided.find(l);  // not found: a piece of a linedef split
+        const bool wasTwoSided = was == before.twoSided.end() ? (l->flags & 4) != 0 : was->second;
+        if (twoSided != wasTwoSided || (twoSided && gained)) {
+            // Two-sided and passable, or a solid wall, with textures as
+            // drawing gives them.
+            l->flags = twoSided ? (l->flags | 4) & ~1 : (l->flags | 1) & ~4;
+            AssignSideTextures(l);
+        }
+    }
+
+    const SectorReferenceIndex after;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Linedef* l = lines[i];
+        const auto was = before.lines.find(l);
+        for (const bool side : {false, true}) {
+            const Sector* now = side ? l->left.sector : l->right.sector;
+            const bool mustHold = was == before.lines.end() || open[i * 2 + side] || was->second.sector[side] != now ||
+                                  was->second.held[side];
+            if (mustHold && after.Check({l, side}) == SectorReference::kBroken) return kWrongSector;
+        }
+    }
+    return nullptr;
+}
+
 bool PasteObjects(const ClipboardObjects& copy, float x, float y) {
     float centreX = 0, centreY = 0, dx = 0, dy = 0;
     ClipboardCentre(copy, centreX, centreY);
@@ -434,6 +631,14 @@ bool PasteObjects(const ClipboardObjects& copy, float x, float y) {
     if (const char* problem = PasteProblem(made)) {
         ShowWarning("%s", problem);
         return false;
+    }
+    SidesBefore before;
+    for (const auto& l : made.linedefs) before.twoSided[l.get()] = l->left.sector != nullptr;
+    OpenPartSectors(made);
+    float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+    for (const auto& v : made.vertices) {
+        left = std::min(left, v->x - kOnLineTolerance), right = std::max(right, v->x + kOnLineTolerance);
+        bottom = std::min(bottom, v->y - kOnLineTolerance), top = std::max(top, v->y + kOnLineTolerance);
     }
     // The vertices and linedefs join the map under a trial, which takes
     // them out again when what they touch cannot be joined to them.
@@ -452,13 +657,18 @@ bool PasteObjects(const ClipboardObjects& copy, float x, float y) {
     }
     const char* problem = ContactMessage(JoinContacts(pasted, trial, true));
     if (!problem && round) problem = kOverlap;
+    if (!problem && !copy.linedefs.empty()) problem = GiveOpenSidesTheirSectors(before, left, right, bottom, top);
     if (problem) {
         trial.Rollback();
         ShowWarning("%s", problem);
         return false;
     }
     trial.Commit();
+    // The sectors copied in part, which no side names now, are not made.
+    std::unordered_set<const Sector*> named;
+    for (const Linedef* l = linedefs; l; l = l->next) named.insert({l->right.sector, l->left.sector});
     for (auto& s : made.sectors) {
+        if (!named.count(s.get())) continue;
         selection.Add({kObjectSector, s.get()});
         AppendSector(s.release());
     }

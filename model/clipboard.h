@@ -58,12 +58,17 @@ void ClipboardCentre(const ClipboardObjects& objects, float& x, float& y);
 // anew and the pasted objects become the selection; the map is marked
 // modified. What the pasted vertices land on, and existing vertices on
 // pasted linedefs, are joined to them as a drag joins them
-// (model/contact.h), and pasted one-sided walls inside an existing sector
-// get it outside them. Refused with a warning naming why, nothing changed,
-// when the bytes are not a copy, when a pasted linedef would cross an
-// existing one, when the paste would lie round an existing vertex or lay
-// two sectors on one side of a wall, or would leave the map's range. False
-// when refused.
+// (model/contact.h). A copied sector is made only when the copy holds it
+// whole (its walls close round it); every pasted side that faces outward,
+// or named a sector copied in part, and every existing side near the paste
+// that faced the void, then names what lies where it is: the existing
+// sector there, a pasted one, or none for the void. Refused with a warning
+// naming why, nothing changed, when the bytes are not a copy, when a pasted
+// linedef would cross an existing one, when the paste would lie round an
+// existing vertex, lay two sectors on one side of a wall, leave a linedef
+// with no sector on either side or a side naming another sector than the
+// one the geometry puts there (model/sector_references.h), or would leave
+// the map's range. False when refused.
 bool PasteClipboardBytes(const std::string& bytes, float x, float y);
 
 // A copy of the selection pasted near (x, y), the clipboard left alone.

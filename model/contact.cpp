@@ -309,48 +309,6 @@ void SidePoint(const Linedef* l, int sign, double& x, double& y) {
     y = (static_cast<double>(l->startVertex->y) + l->endVertex->y) / 2 - sign * dx * step;
 }
 
-// A paste's one-sided walls whose outside lies in an existing sector get it
-// there: the linedefs that stayed still bound the existing sectors as they
-// did before the paste.
-void FillOutsides(const CarryMap& carry) {
-    SectorBoundaryMap existing;
-    for (const Linedef* l = linedefs; l; l = l->next) {
-        if (CarryOf(carry, l) != Carry::kStayed || l->right.sector == l->left.sector) continue;
-        existing[l->right.sector].push_back(l);
-        if (l->left.sector) existing[l->left.sector].push_back(l);
-    }
-    struct Extent {
-        const Sector* sector;
-        float left, right, bottom, top;
-    };
-    std::vector<Extent> extents;
-    for (const auto& [sector, lines] : existing) {
-        Extent e{sector, INFINITY, -INFINITY, INFINITY, -INFINITY};
-        for (const Linedef* l : lines) {
-            for (const Vertex* v : {l->startVertex, l->endVertex}) {
-                e.left = std::min(e.left, v->x), e.right = std::max(e.right, v->x);
-                e.bottom = std::min(e.bottom, v->y), e.top = std::max(e.top, v->y);
-            }
-        }
-        extents.push_back(e);
-    }
-    // In list order of the sectors, so that the choice does not hang on the hash.
-    std::sort(extents.begin(), extents.end(),
-              [](const Extent& a, const Extent& b) { return SectorNumForPtr(a.sector) < SectorNumForPtr(b.sector); });
-    for (Linedef* l = linedefs; l; l = l->next) {
-        if (CarryOf(carry, l) != Carry::kWhole || l->left.sector) continue;
-        double x = 0, y = 0;
-        SidePoint(l, -1, x, y);
-        for (const Extent& e : extents) {
-            if (x < e.left || x > e.right || y < e.bottom || y > e.top) continue;
-            if (!InsideSector(existing, x, y, e.sector)) continue;
-            l->left.sector = const_cast<Sector*>(e.sector);
-            MakeTwoSided(l);
-            break;
-        }
-    }
-}
-
 // Folds other into kept, which lies on the same two vertices; false when the
 // two name different sectors on one side and the moved one may not win.
 bool Fold(Linedef* kept, Linedef* other, bool otherWins, bool& gained, std::unordered_set<const Sector*>& replaced) {
@@ -446,7 +404,6 @@ ContactProblem JoinContacts(const std::vector<Vertex*>& moved, MapTrial& trial, 
         // A piece of a linedef that faced its sectors must face them too.
         if (facedBefore.count(of)) facedBefore.insert(piece);
     }
-    if (pasted) FillOutsides(carry);
 
     // Linedefs without length go; linedefs on the same two vertices become one.
     std::unordered_set<const Sector*> mayBeLost;

@@ -80,12 +80,12 @@ Contacts FindContacts(const std::vector<Vertex*>& moved);
 // the top of this file), and checks the result: no moved linedef without
 // length or crossing another, every linedef that faced its sectors before
 // (on a sector the join touches) still facing them, and every wall made
-// two-sided facing both. A paste (pasted: the moved vertices are the new
-// records) also gives its one-sided walls that lie inside an existing
-// sector that sector on their left, and where a pasted wall lies on an
-// existing one with both naming a sector on the same side, the pasted
-// sector, which lies inside the other, takes that side. A move refuses such
-// a wall as an overlap. The trial takes everything back when refused.
+// two-sided facing both. For a paste (pasted: the moved vertices are the
+// new records), where a pasted wall lies on an existing one with both
+// naming a sector on the same side, the pasted sector, which lies inside the
+// other, takes that side; the paste then gives its open sides the sectors
+// that lie there (model/clipboard.h). A move refuses such a wall as an
+// overlap. The trial takes everything back when refused.
 ContactProblem JoinContacts(const std::vector<Vertex*>& moved, MapTrial& trial, bool pasted);
 
 // Whether linedefs meet where they may not: a linedef moved in part against

@@ -249,6 +249,13 @@ int SectorReferenceIndex::NextAlongBoundary(int key) const {
     return best == key ? line * 2 + (left ? 0 : 1) : best;
 }
 
+MapSide SectorReferenceIndex::NextAlongBoundary(const MapSide& side) const {
+    const int line = LineOf(side.linedef);
+    if (line < 0) return side;
+    const int next = NextAlongBoundary(line * 2 + (side.left ? 1 : 0));
+    return {lines_[static_cast<std::size_t>(next / 2)].linedef, next % 2 != 0};
+}
+
 int SectorReferenceIndex::RegionOf(int key) const {
     if (regionOf_[static_cast<std::size_t>(key)] >= 0) return regionOf_[static_cast<std::size_t>(key)];
     const int id = static_cast<int>(regions_.size());

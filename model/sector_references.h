@@ -74,6 +74,10 @@ public:
     // pillars and rooms inside it). No sector when a ray from the region
     // reaches the void. False when nothing can be decided (an even vote).
     bool ExpectedSector(const MapSide& side, Sector*& expected) const;
+    // The side after this one along the boundary of the region it faces
+    // (the same region): the next linedef turning round the end vertex, or,
+    // at a linedef that ends alone, its other side.
+    MapSide NextAlongBoundary(const MapSide& side) const;
 
     // FindWrongSectorReferences below, on this index.
     std::vector<WrongSectorReference> Wrong() const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "model/map_file.h"
 #include "model/map_history.h"
 #include "model/map_import.h"
+#include "model/sector_drawing.h"
 #include "model/selection.h"
 #include "model/transform.h"
 #include "platform/clipboard.h"
@@ -140,11 +142,15 @@ TEST_F(ClipboardTest, APasteBesideTheOriginalCopiesItsPartFieldByField) {
     RunScript("command paste");
     EXPECT_EQ(numvertices, vertexCount + 4);
     EXPECT_EQ(numlinedefs, linedefCount + 4);
-    // The wall it shared with the first room is pasted with the first
-    // room's sector on its back, which is not where it lands.
-    EXPECT_EQ(CheckMapInvariants(SideRule::kNone), "");
+    // The wall it shared with the first room faces the void where it lands:
+    // the first room's sector, copied with it, is not made.
+    EXPECT_EQ(numsectors, 3);
+    EXPECT_EQ(CheckMapInvariants(), "");
+    for (const Vertex* v : selection.Vertices()) EXPECT_GE(v->x, 800) << "the paste is apart from the rooms";
+    for (const Linedef* l : selection.Linedefs()) EXPECT_EQ(l->left.sector, nullptr);
 
-    // A copy of what was pasted is the copy, moved.
+    // A copy of what was pasted is the copy, moved, with the shared wall
+    // now one-sided: no back side, solid, a middle texture as drawing gives.
     RunScript("command copy");
     ClipboardObjects pasted;
     ASSERT_TRUE(DecodeClipboard(Clipboard(), pasted, error)) << error;
@@ -153,7 +159,91 @@ TEST_F(ClipboardTest, APasteBesideTheOriginalCopiesItsPartFieldByField) {
     PasteOffset(cx, cy, 1000, 1000, dx, dy);
     for (auto& v : copied.vertices) v = {v.x + dx, v.y + dy};
     for (Thing& t : copied.things) t.x += dx, t.y += dy;
+    copied.sectors.erase(copied.sectors.begin());
+    for (ClipboardLinedef& l : copied.linedefs) {
+        l.rightSector = 0;
+        if (l.leftSector < 0) continue;
+        // The shared wall, the second room on its right.
+        l.leftSector = -1;
+        l.flags = (l.flags | 1) & ~4;
+        std::memcpy(l.right.middle, defaultMiddle, 8);
+        SetNoTexture(l.right.upper);
+        SetNoTexture(l.right.lower);
+    }
     EXPECT_EQ(EncodeClipboardObjects(pasted), EncodeClipboardObjects(copied));
+}
+
+// What a paste's open sides face is what lies where they land, never what
+// was copied: a side whose sector was copied in part (only some of its
+// walls) takes the void or the existing sector there, and that part sector
+// is not made. A paste that cannot follow the rule is refused, nothing
+// changed.
+TEST_F(ClipboardTest, APasteGivesItsOpenSidesWhatLiesWhereItLands) {
+    const char* const kRoomWithInner =
+        "sector 0 0  0 256  256 256  256 0\nkey escape\nsector 96 96  96 160  160 160  160 96\nkey escape\n";
+    const char* const kBigRoom = "sector 1000 1000  1000 1512  1512 1512  1512 1000\nkey escape\n";
+    const char* const kTwoRooms =
+        "sector 0 0  0 128  128 128  128 0\nkey escape\nsector 128 0  128 128  256 128  256 0\nkey escape\n";
+    // Three walls of the big room selected, left, top and right: an open
+    // part of its sector.
+    const char* const kThreeWalls =
+        "click 1000 1256\npress shift 1256 1512\nclick 1256 1512\nrelease shift\npress shift 1512 1256\n"
+        "click 1512 1256\nrelease shift\n";
+    const struct {
+        const char* what;
+        std::string fixture;  // with its last lines the copy and the paste
+        const char* message;  // the refusal, or empty
+        int sectors, twoSided;
+    } cases[] = {
+        {"an inner room cut and pasted into the void faces the void",
+         std::string(kRoomWithInner) + "click 128 128\nkey ctrl+x\nmove 700 700\nkey ctrl+v", "", 2, 0},
+        {"an inner room copied into another room has that room outside it",
+         std::string(kRoomWithInner) + kBigRoom + "click 128 128\nkey ctrl+c\nmove 1256 1256\nkey ctrl+v", "", 4, 8},
+        {"an inner room duplicated beside its room faces the void",
+         std::string(kRoomWithInner) + "click 128 128\nmove 500 128\nkey ctrl+d", "", 3, 4},
+        {"a wall between two rooms copied alone into a room has that room on both sides",
+         std::string(kTwoRooms) + kBigRoom + "click 128 64\nkey ctrl+c\nmove 1256 1256\nkey ctrl+v", "", 3, 2},
+        {"a wall between two rooms copied alone into the void faces no sector: refused",
+         std::string(kTwoRooms) + "click 128 64\nkey ctrl+c\nmove 600 64\nkey ctrl+v",
+         "貼り付ける LINEDEF の両側にセクターがなくなるので、貼り付けは出来ません", 2, 1},
+        {"three walls of a room pasted round a room in the void face no sector: refused",
+         std::string("sector 0 0  0 256  256 256  256 0\nkey escape\n") + kBigRoom + kThreeWalls +
+             "key ctrl+c\nmove 128 128\nkey ctrl+v",
+         "貼り付ける LINEDEF の両側にセクターがなくなるので、貼り付けは出来ません", 2, 0},
+        {"three walls of a room pasted round a room inside another have that one on both sides",
+         std::string("sector -512 -512  -512 768  768 768  768 -512\nkey escape\nsector 0 0  0 256  256 256  256 "
+                     "0\nkey escape\n") +
+             kBigRoom + kThreeWalls + "key ctrl+c\nmove 128 128\nkey ctrl+v",
+         "", 3, 7},
+    };
+    for (const auto& c : cases) {
+        ResetMapState();
+        const std::size_t cut = c.fixture.rfind("\nmove");
+        RunScript(c.fixture.substr(0, cut));
+        ASSERT_TRUE(Messages().empty()) << c.what;
+        CommitMapChange();
+        const std::string before = EncodeMapFile();
+        RunScript(c.fixture.substr(cut + 1));
+        EXPECT_EQ(Messages(), *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}) << c.what;
+        EXPECT_EQ(CheckMapInvariants(), "") << c.what;
+        EXPECT_EQ(DescribeCrossingLinedefs(), "") << c.what;
+        EXPECT_EQ(numsectors, c.sectors) << c.what;
+        EXPECT_EQ(CountSectorsWithoutLinedefs(), 0) << c.what;
+        int twoSided = 0;
+        for (const Linedef* l = linedefs; l; l = l->next) twoSided += l->left.sector ? 1 : 0;
+        EXPECT_EQ(twoSided, c.twoSided) << c.what;
+        if (*c.message) {
+            EXPECT_EQ(EncodeMapFile(), before) << c.what;
+            continue;
+        }
+        // What was pasted is passable where it has two sides, solid where one.
+        for (const Linedef* l : selection.Linedefs()) EXPECT_EQ(l->flags & 5, l->left.sector ? 4 : 1) << c.what;
+        const std::string after = EncodeMapFile();
+        ASSERT_TRUE(UndoMapChange()) << c.what;
+        EXPECT_EQ(EncodeMapFile(), before) << c.what;
+        ASSERT_TRUE(RedoMapChange()) << c.what;
+        EXPECT_EQ(EncodeMapFile(), after) << c.what;
+    }
 }
 
 TEST_F(ClipboardTest, ThingsInACopiedSectorGoWithItWhenThingsFollowSectors) {
@@ -504,11 +594,7 @@ TEST_F(ClipboardTest, RandomCopiesAndPastesOnFreedoomLevelsStaySoundAndUndo) {
                 EXPECT_EQ(messages.size(), 1u) << marker << " step " << step << ": a refusal says why";
                 ++refused;
             }
-            // A part of a sector pasted alone keeps sectors that are not
-            // around it where it lands: the sector-reference rule is asked
-            // of the cuts only.
-            ASSERT_EQ(what == 0 ? CheckMapInvariants(baseline) : CheckMapInvariants(SideRule::kNone), "")
-                << marker << " step " << step;
+            ASSERT_EQ(CheckMapInvariants(baseline), "") << marker << " step " << step;
         }
         EXPECT_GT(pasted, 3) << marker;
         EXPECT_GT(refused, 3) << marker;

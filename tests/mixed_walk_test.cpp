@@ -413,9 +413,8 @@ protected:
         }
         sidesChecked_ = sidesChecked;
         states_ = {EncodeMapFile()};
-        statesBroken_ = {false};
         current_ = 0;
-        edited_ = refused_ = undone_ = roundTrips_ = pastesUndone_ = 0;
+        edited_ = refused_ = undone_ = roundTrips_ = 0;
         MixedWalk walk(seed);
         walk.crowdedAbove = crowdedAbove;
         walk.deleteAtMost = deleteAtMost;
@@ -430,22 +429,12 @@ protected:
             const std::vector<Thing*> carried = SelectedThingClosure(selectionMovesThings != 0);
             std::string where;
             for (const Action& action : step.actions) {
-                // Not back to a paste that was undone for breaking the rule.
-                if (action.act == Act::kRedo && current_ + 1 < states_.size() && statesBroken_[current_ + 1]) continue;
                 whole &= SelectedThingClosure(selectionMovesThings != 0) == carried;
                 where = "seed " + std::to_string(seed) + " step " + std::to_string(n) + ":\n" + action.script;
                 bool changed = false;
                 Run(action, where, changed);
                 if (HasFatalFailure()) return;
                 whole &= changed;
-                if (pasteBroke_) {
-                    // Undone at once, so that the walk goes on from a map
-                    // the rule can be asked of.
-                    bool undone = false;
-                    Run({Act::kUndo, "command undo"}, where + "\n(the paste undone)", undone);
-                    if (HasFatalFailure()) return;
-                    ++pastesUndone_;
-                }
             }
             if (step.roundTrip && whole) {
                 ++roundTrips_;
@@ -485,14 +474,11 @@ protected:
 
     unsigned seed_ = 0;  // of the last walk
     int edited_ = 0, refused_ = 0, undone_ = 0, roundTrips_ = 0;
-    int pastesUndone_ = 0;  // pastes that broke the sector-reference rule
 
 private:
     std::vector<std::string> states_;  // every state the history holds, in order
-    std::vector<bool> statesBroken_;   // whether a paste that broke the sector-reference rule made it
     std::size_t current_ = 0;          // the one the map is in
     bool sidesChecked_ = false;
-    bool pasteBroke_ = false;  // the last action was a paste that broke it
 
     // The sectors whose boundary (the linedefs naming them on one side only)
     // closes: every corner of it is met an even number of times. A sector
@@ -589,22 +575,15 @@ private:
         const std::vector<std::string> messages = Messages();
         const std::string after = EncodeMapFile();
         changed = after != before;
-        pasteBroke_ = false;
-        if (action.act == Act::kPaste && changed) {
-            // A paste does not follow the rule yet: a part of a sector
-            // pasted away from it keeps that sector (whose walls that do not
-            // close may still face each other), and a paste that lands round
-            // a wall leaves the wall facing nothing.
-            ASSERT_EQ(CheckMapInvariants(SideRule::kNone), "") << where;
-            std::string broken = sidesChecked_ ? CheckMapInvariants() : baseline->Check();
-            if (open() > openBefore) broken += "a sector pasted in part does not close\n";
-            pasteBroke_ = !broken.empty();
-            if (pasteBroke_ && pastesUndone_ == 0)
-                std::printf("%s\nbreaks the sector-reference rule (undone):\n%s", where.c_str(), broken.c_str());
-        } else if (sidesChecked_) {
+        if (sidesChecked_) {
             ASSERT_EQ(CheckMapInvariants(), "") << where;
         } else {
             ASSERT_EQ(baseline ? CheckMapInvariants(*baseline) : CheckMapInvariants(SideRule::kNone), "") << where;
+        }
+        // A sector copied in part is not made: a paste leaves every sector
+        // it makes closed.
+        if (action.act == Act::kPaste) {
+            ASSERT_LE(open(), openBefore) << where << "\na sector pasted in part does not close";
         }
         ASSERT_EQ(DescribeCrossingLinedefs(), "") << where;
         if (sidesHeld) {
@@ -650,8 +629,6 @@ private:
                 EXPECT_EQ(now.redoSteps, 0u) << where;
                 states_.resize(current_ + 1);
                 states_.push_back(after);
-                statesBroken_.resize(current_ + 1);
-                statesBroken_.push_back(pasteBroke_);
                 ++current_;
                 ++edited_;
                 break;
