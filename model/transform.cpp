@@ -14,6 +14,7 @@
 #include "model/editing.h"
 #include "model/geometry.h"
 #include "model/map.h"
+#include "model/sector_references.h"
 #include "model/selection.h"
 
 int32_t selectionMovesThings = 0;
@@ -54,12 +55,10 @@ bool Inside(const Boundaries& boundaries, double x, double y, const Sector* sect
     return InsideSector(boundaries, x, y, sector);
 }
 
-// The linedefs an edit of the carried vertices could turn inside out: those
-// on a sector that has a linedef with an end moved and one not moved whole,
-// moved or not (a wall swept past a pillar leaves the pillar outside).
-std::vector<Linedef*> FacingLinedefs(const std::vector<Vertex*>& moved) {
+// The sectors with a linedef that has an end moved and one not moved whole.
+std::unordered_set<const Sector*> BentSectors(const std::vector<Vertex*>& moved) {
     const std::unordered_set<const Vertex*> isMoved(moved.begin(), moved.end());
-    std::unordered_set<const Sector*> touched, partly;
+    std::unordered_set<const Sector*> touched, partly, bent;
     for (const Linedef* l = linedefs; l; l = l->next) {
         const bool s = isMoved.count(l->startVertex) != 0, e = isMoved.count(l->endVertex) != 0;
         if (s || e) {
@@ -71,7 +70,18 @@ std::vector<Linedef*> FacingLinedefs(const std::vector<Vertex*>& moved) {
             if (l->left.sector) partly.insert(l->left.sector);
         }
     }
-    auto bent = [&](const Sector* sector) { return sector && touched.count(sector) && partly.count(sector); };
+    for (const Sector* sector : touched) {
+        if (partly.count(sector)) bent.insert(sector);
+    }
+    return bent;
+}
+
+// The linedefs an edit of the carried vertices could turn inside out: those
+// on a sector that has a linedef with an end moved and one not moved whole,
+// moved or not (a wall swept past a pillar leaves the pillar outside).
+std::vector<Linedef*> FacingLinedefs(const std::vector<Vertex*>& moved) {
+    const std::unordered_set<const Sector*> bentSectors = BentSectors(moved);
+    auto bent = [&](const Sector* sector) { return sector && bentSectors.count(sector); };
     std::vector<Linedef*> facing;
     const Boundaries boundaries = SectorBoundaries();
     for (Linedef* l = linedefs; l; l = l->next) {
@@ -393,6 +403,65 @@ void SwapEnds(const std::vector<Linedef*>& lines) {
     for (Linedef* l : lines) std::swap(l->startVertex, l->endVertex);
 }
 
+// How a linedef lies with the sectors the geometry puts on its sides.
+enum class Lie { kFacing, kAway, kUnknown };
+
+Lie LieOf(const SectorReferenceIndex& index, Linedef* l) {
+    if (l->right.sector == l->left.sector) return Lie::kUnknown;
+    int facing = 0, away = 0;
+    for (const bool left : {false, true}) {
+        const SideCast cast = index.Cast({l, left});
+        if (cast.facing == SideFacing::kUndecided) continue;
+        facing += cast.sector == (left ? l->left.sector : l->right.sector);
+        away += cast.sector == (left ? l->right.sector : l->left.sector);
+    }
+    return facing > away ? Lie::kFacing : away > facing ? Lie::kAway : Lie::kUnknown;
+}
+
+// After a mirror has swapped the ends of the linedefs moved whole: those on
+// a sector that stays in part are swapped back where that makes them face
+// their sectors again. The rays of the sector-reference rule decide, as they
+// see thin slivers of a sector that a point a unit off the linedef misses;
+// where they cannot, the points beside the linedef do, for the linedefs that
+// faced their sectors before. The linedefs swapped back.
+std::unordered_set<const Linedef*> TurnedBackToTheirSectors(const Carried& c, const std::vector<Linedef*>& whole) {
+    std::unordered_set<const Linedef*> back;
+    const std::unordered_set<const Sector*> bent = BentSectors(c.vertices);
+    std::vector<Linedef*> candidates;
+    for (Linedef* l : whole) {
+        if (bent.count(l->right.sector) || (l->left.sector && bent.count(l->left.sector))) candidates.push_back(l);
+    }
+    if (candidates.empty()) return back;
+    std::unordered_set<const Linedef*> undecided;
+    // A ray may reach a linedef still turned the wrong way: once those have
+    // been turned, the rest are looked at again.
+    for (int pass = 0; pass < 3; ++pass) {
+        const SectorReferenceIndex index;
+        std::vector<Linedef*> turned;
+        undecided.clear();
+        for (Linedef* l : candidates) {
+            const Lie lie = LieOf(index, l);
+            if (lie == Lie::kAway) turned.push_back(l);
+            if (lie == Lie::kUnknown) undecided.insert(l);
+        }
+        if (turned.empty()) break;
+        for (Linedef* l : turned) {
+            std::swap(l->startVertex, l->endVertex);
+            if (!back.erase(l)) back.insert(l);
+        }
+    }
+    const Boundaries boundaries = SectorBoundaries();
+    for (Linedef* l : c.facing) {
+        if (!undecided.count(l) || SidesFace(boundaries, l)) continue;
+        std::swap(l->startVertex, l->endVertex);
+        if (!SidesFace(boundaries, l))
+            std::swap(l->startVertex, l->endVertex);
+        else if (!back.erase(l))
+            back.insert(l);
+    }
+    return back;
+}
+
 void PutBack(const Carried& c, const std::vector<Linedef*>& swapped) {
     OffsetFromStart(c, 0, 0);
     for (std::size_t i = 0; i < c.things.size(); ++i) c.things[i]->angle = c.thingAngle[i];
@@ -400,8 +469,8 @@ void PutBack(const Carried& c, const std::vector<Linedef*>& swapped) {
 }
 
 // Whether the moved vertices and things stay in the range a built map can
-// hold and no moved linedef's ends come together once rounded to whole
-// numbers, as the built map stores them; warns when not.
+// hold and no moved linedef's ends come together once cut toward zero to
+// whole numbers, as the built map stores them; warns when not.
 bool FitsBuiltMap(const Carried& c) {
     if (!InMapRange(c)) {
         ShowWarning("マップの範囲 (±32767) を超えるような変形は出来ません");
@@ -410,8 +479,8 @@ bool FitsBuiltMap(const Carried& c) {
     std::unordered_set<const Vertex*> isMoved(c.vertices.begin(), c.vertices.end());
     for (const Linedef* l = linedefs; l; l = l->next) {
         if (!isMoved.count(l->startVertex) && !isMoved.count(l->endVertex)) continue;
-        if (std::lround(l->startVertex->x) == std::lround(l->endVertex->x) &&
-            std::lround(l->startVertex->y) == std::lround(l->endVertex->y)) {
+        if (std::trunc(l->startVertex->x) == std::trunc(l->endVertex->x) &&
+            std::trunc(l->startVertex->y) == std::trunc(l->endVertex->y)) {
             ShowWarning("LINEDEF の長さが 0 になるような変形は出来ません");
             return false;
         }
@@ -439,17 +508,7 @@ bool MoveBy(const Motion& motion) {
     if (Mirrors(motion)) {
         swapped = WholeLinedefs(c.vertices);
         SwapEnds(swapped);
-        const Boundaries boundaries = SectorBoundaries();
-        const std::unordered_set<const Linedef*> whole(swapped.begin(), swapped.end());
-        std::unordered_set<const Linedef*> back;  // swapped back to face their sectors
-        for (Linedef* l : c.facing) {
-            if (!whole.count(l) || SidesFace(boundaries, l)) continue;
-            std::swap(l->startVertex, l->endVertex);
-            if (SidesFace(boundaries, l))
-                back.insert(l);
-            else
-                std::swap(l->startVertex, l->endVertex);
-        }
+        const std::unordered_set<const Linedef*> back = TurnedBackToTheirSectors(c, swapped);
         swapped.erase(std::remove_if(swapped.begin(), swapped.end(), [&](const Linedef* l) { return back.count(l); }),
                       swapped.end());
     }

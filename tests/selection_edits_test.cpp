@@ -24,6 +24,7 @@
 #include "resources/wad_file.h"
 #include "tests/map_invariants.h"
 #include "tests/test_support.h"
+#include "tools/map_dump.h"
 
 namespace {
 
@@ -328,6 +329,15 @@ TEST_F(SelectionEditsTest, EditsThatWouldBreakTheMapAreRefusedAndChangeNothing) 
              return TransformSelection(0, 0.001, 0, 0);
          },
          "LINEDEF の長さが 0 になるような変形は出来ません"},
+        {"room B shrunk to 0.75 by 0.375 with its west wall from y = 0.3 to 0.675: the ends round to 0 and 1 but "
+         "the built map cuts both to 0",
+         [] {
+             selection.Set({kObjectSector, sectors->next->next});
+             // The centre that takes the corner (256, 0) to (1000.4, 0.3).
+             const double scale = 0.75 / 128;
+             return TransformSelection(0, scale, (1000.4 - scale * 256) / (1 - scale), 0.3 / (1 - scale));
+         },
+         "LINEDEF の長さが 0 になるような変形は出来ません"},
         {"a scale that leaves the map's range",
          [] {
              SelectAll();
@@ -418,6 +428,35 @@ TEST_F(SelectionEditsTest, AWallMirroredWithoutItsRoomKeepsFacingTheRoom) {
     EXPECT_EQ(things->next->x, 384);
     EXPECT_EQ(things->next->angle, 90);
     EXPECT_EQ(SidesThatFaceAway(), "");
+}
+
+TEST_F(SelectionEditsTest, WallsMirroredOntoThemselvesBesideASliverKeepTheirSides) {
+    // A hole in a room, with a notch of the room reaching into it: the
+    // notch's floor runs west along y = 128, and the hole's south wall runs
+    // east from the floor's west end, falling 1 unit in 16: below the floor
+    // lies a sliver of the hole thinner than a unit. Mirrored top to bottom
+    // about its own line, the floor stays where it is and must keep facing
+    // the notch; it keeps its ends, and the map does not change.
+    const struct {
+        const char* what;
+        int splits;  // times the floor is split in halves first
+    } cases[] = {{"the notch's floor", 0}, {"the notch's floor in four pieces", 2}};
+    for (const auto& c : cases) {
+        ResetMapState();
+        RunScript(
+            "grid 0\nsector 0 0  0 256  256 256  256 0\nkey escape\n"
+            "sector 64 128  144 123  208 123  64 171  80 128\nkey escape\n"
+            "click 120 140\nkey delete");
+        ASSERT_EQ(numsectors, 1) << c.what;
+        ASSERT_EQ(CheckMapInvariants(), "") << c.what;
+        selection.Set({kObjectLinedef, LinedefBetween(80, 128, 64, 128)});
+        for (int i = 0; i < c.splits; ++i) SplitSelectedLinedefs();
+        const std::string before = DumpMap();
+        MirrorSelection(false);
+        EXPECT_EQ(Messages(), std::vector<std::string>{}) << c.what;
+        EXPECT_EQ(CheckMapInvariants(), "") << c.what;
+        EXPECT_EQ(DumpMap(), before) << c.what;
+    }
 }
 
 TEST_F(SelectionEditsTest, KeysRunTheEditsAndTheTransformDialog) {
