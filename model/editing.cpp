@@ -273,8 +273,13 @@ void SplitSelectedLinedefs() {
         // of the selection are exact.
         const DrawPoint middle = {std::round((s->x + e->x) * 256) / 512, std::round((s->y + e->y) * 256) / 512,
                                   kDrawFree, nullptr};
-        // A linedef too short for a middle of its own between its ends stays whole.
-        if ((middle.x == s->x && middle.y == s->y) || (middle.x == e->x && middle.y == e->y)) continue;
+        // A linedef too short for a middle of its own between its ends stays
+        // whole, as does one with a half that the built map, which cuts
+        // positions toward zero, would leave without length.
+        const auto cutTogether = [&middle](const Vertex* end) {
+            return std::trunc(middle.x) == std::trunc(end->x) && std::trunc(middle.y) == std::trunc(end->y);
+        };
+        if (cutTogether(s) || cutTogether(e)) continue;
         selection.Add({kObjectLinedef, SplitLinedef(middle, l)});
     }
 }

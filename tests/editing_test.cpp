@@ -1,7 +1,9 @@
 // Vertex, thing, sector and linedef operations and their refusals.
 #include "model/editing.h"
 
+#include <cmath>
 #include <functional>
+#include <sstream>
 
 #include "app/commands.h"
 #include "app/resource.h"
@@ -14,6 +16,7 @@
 #include "platform/files.h"
 #include "tests/map_invariants.h"
 #include "tests/test_support.h"
+#include "tools/map_dump.h"
 
 namespace {
 
@@ -443,6 +446,44 @@ TEST_F(EditingTest, SplittingLinedefsHalvesThemAndKeepsTheirSides) {
     ASSERT_TRUE(RunCommand(IDM_UNDO));
     ASSERT_TRUE(RunCommand(IDM_UNDO));
     EXPECT_EQ(EncodeMapFile(), before);
+}
+
+TEST_F(EditingTest, SplittingKeepsWholeALinedefWhoseHalfTheBuiltMapWouldCutToNoLength) {
+    // The built map cuts positions toward zero: a half whose two ends cut to
+    // the same whole numbers would have no length there.
+    const struct {
+        const char* what;
+        float bottom, top;  // of the triangle's west wall, at x = 0
+        bool splits;
+    } cases[] = {
+        {"1.5 long: the lower half ends at 0.75, cut to 0", 0, 1.5f, false},
+        {"from 0.5 to 1.75: the upper half runs from 1.125 to 1.75, both cut to 1", 0.5f, 1.75f, false},
+        {"2 long: halves from 0 to 1 and from 1 to 2", 0, 2, true},
+        {"from 0.5 to 2.5: halves cut to 0 to 1 and 1 to 2", 0.5f, 2.5f, true},
+    };
+    for (const auto& c : cases) {
+        ResetMapState();
+        std::ostringstream script;
+        script << "grid 0\nview 0 0 32\nsector 0 " << c.bottom << "  0 " << c.top << "  128 0\nkey escape";
+        RunScript(script.str());
+        Linedef* wall = LinedefBetween(0, c.bottom, 0, c.top);
+        ASSERT_TRUE(wall) << c.what;
+        selection.Set({kObjectLinedef, wall});
+        const std::string before = DumpMap();
+        const std::size_t steps = MapHistorySize().undoSteps;
+        RunCommand(IDM_SPLIT_LINE);
+        EXPECT_EQ(numlinedefs, c.splits ? 4 : 3) << c.what;
+        EXPECT_EQ(MapHistorySize().undoSteps, steps + (c.splits ? 1 : 0)) << c.what;
+        if (!c.splits) {
+            EXPECT_EQ(DumpMap(), before) << c.what;
+        }
+        for (const Linedef* l = linedefs; l; l = l->next) {
+            EXPECT_FALSE(std::trunc(l->startVertex->x) == std::trunc(l->endVertex->x) &&
+                         std::trunc(l->startVertex->y) == std::trunc(l->endVertex->y))
+                << c.what;
+        }
+        ExpectSound();
+    }
 }
 
 }  // namespace
