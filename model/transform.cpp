@@ -146,6 +146,21 @@ std::set<std::pair<const Linedef*, const Sector*>> Overlaps(const std::unordered
     return overlaps;
 }
 
+// Whether a linedef with an end moved has its ends come together once cut
+// toward zero to whole numbers, as the built map stores them; the linedefs
+// a trial removes left out.
+bool CutToNoLength(const std::vector<Vertex*>& moved, const MapTrial* trial = nullptr) {
+    const std::unordered_set<const Vertex*> isMoved(moved.begin(), moved.end());
+    for (const Linedef* l = linedefs; l; l = l->next) {
+        if (!isMoved.count(l->startVertex) && !isMoved.count(l->endVertex)) continue;
+        if (trial && trial->Removed(l)) continue;
+        if (std::trunc(l->startVertex->x) == std::trunc(l->endVertex->x) &&
+            std::trunc(l->startVertex->y) == std::trunc(l->endVertex->y))
+            return true;
+    }
+    return false;
+}
+
 constexpr double kMapLimit = 32767;
 
 // Whether every carried vertex and thing is within the range a built map can
@@ -314,8 +329,13 @@ bool SettleAt(const Carried& c, float dx, float dy) {
         OffsetFromStart(c, 0, 0);
         return false;
     }
+    const auto cutToNoLength = [&c](const MapTrial* trial) {
+        if (!CutToNoLength(c.vertices, trial)) return false;
+        ShowWarning("LINEDEF の長さが 0 になるような移動は出来ません");
+        return true;
+    };
     if (FindContacts(c.vertices).Empty()) {
-        if (!MovedGeometrySound(c.vertices) || !StillFacing(c)) {
+        if (!MovedGeometrySound(c.vertices) || cutToNoLength(nullptr) || !StillFacing(c)) {
             OffsetFromStart(c, 0, 0);
             return false;
         }
@@ -327,7 +347,7 @@ bool SettleAt(const Carried& c, float dx, float dy) {
     MapTrial trial;
     const ContactProblem problem = JoinContacts(c.vertices, trial, false);
     if (problem != ContactProblem::kNone) WarnOfContact(problem);
-    if (problem != ContactProblem::kNone || !StillFacing(c, &trial)) {
+    if (problem != ContactProblem::kNone || cutToNoLength(&trial) || !StillFacing(c, &trial)) {
         trial.Rollback();
         OffsetFromStart(c, 0, 0);
         return false;
@@ -469,21 +489,16 @@ void PutBack(const Carried& c, const std::vector<Linedef*>& swapped) {
 }
 
 // Whether the moved vertices and things stay in the range a built map can
-// hold and no moved linedef's ends come together once cut toward zero to
-// whole numbers, as the built map stores them; warns when not.
+// hold and no moved linedef's ends come together in the built map; warns
+// when not.
 bool FitsBuiltMap(const Carried& c) {
     if (!InMapRange(c)) {
         ShowWarning("マップの範囲 (±32767) を超えるような変形は出来ません");
         return false;
     }
-    std::unordered_set<const Vertex*> isMoved(c.vertices.begin(), c.vertices.end());
-    for (const Linedef* l = linedefs; l; l = l->next) {
-        if (!isMoved.count(l->startVertex) && !isMoved.count(l->endVertex)) continue;
-        if (std::trunc(l->startVertex->x) == std::trunc(l->endVertex->x) &&
-            std::trunc(l->startVertex->y) == std::trunc(l->endVertex->y)) {
-            ShowWarning("LINEDEF の長さが 0 になるような変形は出来ません");
-            return false;
-        }
+    if (CutToNoLength(c.vertices)) {
+        ShowWarning("LINEDEF の長さが 0 になるような変形は出来ません");
+        return false;
     }
     return true;
 }

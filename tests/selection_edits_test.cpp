@@ -430,6 +430,34 @@ TEST_F(SelectionEditsTest, AWallMirroredWithoutItsRoomKeepsFacingTheRoom) {
     EXPECT_EQ(SidesThatFaceAway(), "");
 }
 
+TEST_F(SelectionEditsTest, AMoveIsRefusedWhereTheBuiltMapWouldCutALinedefToNoLength) {
+    // The square's north-west corner brought down next to its corner at the
+    // origin: the built map cuts positions toward zero, so within a unit of
+    // the origin, on either side of it, the wall between them has no length.
+    const struct {
+        float x, y;  // where the top corner goes
+        bool refused;
+    } cases[] = {{0.75f, 0.5f, true}, {-0.75f, 0.5f, true}, {1, 2, false}, {-0.5f, 1, false}};
+    for (const auto& c : cases) {
+        ResetMapState();
+        RunScript("grid 0\nsector 0 0  0 64  64 64  64 0\nkey escape");
+        Vertex* top = VertexAt(0, 64);
+        ASSERT_TRUE(top);
+        selection.Set({kObjectVertex, top});
+        const std::string before = DumpMap();
+        EXPECT_EQ(MoveSelection(c.x, c.y - 64), !c.refused) << c.x << " " << c.y;
+        if (c.refused) {
+            EXPECT_EQ(Messages(), std::vector<std::string>{"LINEDEF の長さが 0 になるような移動は出来ません"});
+            EXPECT_EQ(DumpMap(), before) << c.x << " " << c.y;
+        } else {
+            EXPECT_EQ(Messages(), std::vector<std::string>{});
+            EXPECT_EQ(top->x, c.x);
+            EXPECT_EQ(top->y, c.y);
+        }
+        EXPECT_EQ(CheckMapInvariants(), "") << c.x << " " << c.y;
+    }
+}
+
 TEST_F(SelectionEditsTest, WallsMirroredOntoThemselvesBesideASliverKeepTheirSides) {
     // A hole in a room, with a notch of the room reaching into it: the
     // notch's floor runs west along y = 128, and the hole's south wall runs
