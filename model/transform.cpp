@@ -146,14 +146,33 @@ std::set<std::pair<const Linedef*, const Sector*>> Overlaps(const std::unordered
     return overlaps;
 }
 
+// Every linedef's ends.
+using LinedefEnds = std::unordered_map<const Linedef*, std::pair<const Vertex*, const Vertex*>>;
+
+LinedefEnds EndsOfLinedefs() {
+    LinedefEnds ends;
+    for (const Linedef* l = linedefs; l; l = l->next) ends[l] = {l->startVertex, l->endVertex};
+    return ends;
+}
+
 // Whether a linedef with an end moved has its ends come together once cut
-// toward zero to whole numbers, as the built map stores them; the linedefs
-// a trial removes left out.
-bool CutToNoLength(const std::vector<Vertex*>& moved, const MapTrial* trial = nullptr) {
+// toward zero to whole numbers, as the built map stores them. With a trial:
+// the linedefs it removed left out, and those it made or whose ends it
+// changed (a vertex that stayed, landing on a moved linedef, cuts it in
+// two) looked at too.
+bool CutToNoLength(const std::vector<Vertex*>& moved, const MapTrial* trial = nullptr,
+                   const LinedefEnds* before = nullptr) {
     const std::unordered_set<const Vertex*> isMoved(moved.begin(), moved.end());
     for (const Linedef* l = linedefs; l; l = l->next) {
-        if (!isMoved.count(l->startVertex) && !isMoved.count(l->endVertex)) continue;
         if (trial && trial->Removed(l)) continue;
+        bool changed = isMoved.count(l->startVertex) || isMoved.count(l->endVertex);
+        if (!changed && before) {
+            const auto found = before->find(l);
+            changed =
+                found == before->end() || found->second != std::make_pair(static_cast<const Vertex*>(l->startVertex),
+                                                                          static_cast<const Vertex*>(l->endVertex));
+        }
+        if (!changed) continue;
         if (std::trunc(l->startVertex->x) == std::trunc(l->endVertex->x) &&
             std::trunc(l->startVertex->y) == std::trunc(l->endVertex->y))
             return true;
@@ -329,13 +348,13 @@ bool SettleAt(const Carried& c, float dx, float dy) {
         OffsetFromStart(c, 0, 0);
         return false;
     }
-    const auto cutToNoLength = [&c](const MapTrial* trial) {
-        if (!CutToNoLength(c.vertices, trial)) return false;
+    const auto cutToNoLength = [&c](const MapTrial* trial, const LinedefEnds* before) {
+        if (!CutToNoLength(c.vertices, trial, before)) return false;
         ShowWarning("LINEDEF の長さが 0 になるような移動は出来ません");
         return true;
     };
     if (FindContacts(c.vertices).Empty()) {
-        if (!MovedGeometrySound(c.vertices) || cutToNoLength(nullptr) || !StillFacing(c)) {
+        if (!MovedGeometrySound(c.vertices) || cutToNoLength(nullptr, nullptr) || !StillFacing(c)) {
             OffsetFromStart(c, 0, 0);
             return false;
         }
@@ -344,10 +363,11 @@ bool SettleAt(const Carried& c, float dx, float dy) {
     }
     // Vertices landing on vertices or on linedefs' middles are joined to
     // them, as one edit with the move.
+    const LinedefEnds before = EndsOfLinedefs();
     MapTrial trial;
     const ContactProblem problem = JoinContacts(c.vertices, trial, false);
     if (problem != ContactProblem::kNone) WarnOfContact(problem);
-    if (problem != ContactProblem::kNone || cutToNoLength(&trial) || !StillFacing(c, &trial)) {
+    if (problem != ContactProblem::kNone || cutToNoLength(&trial, &before) || !StillFacing(c, &trial)) {
         trial.Rollback();
         OffsetFromStart(c, 0, 0);
         return false;

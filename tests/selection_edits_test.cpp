@@ -12,6 +12,7 @@
 #include "app/resource.h"
 #include "dialogs/transform_form.h"
 #include "model/editing.h"
+#include "model/geometry.h"
 #include "model/map.h"
 #include "model/map_file.h"
 #include "model/map_history.h"
@@ -431,30 +432,42 @@ TEST_F(SelectionEditsTest, AWallMirroredWithoutItsRoomKeepsFacingTheRoom) {
 }
 
 TEST_F(SelectionEditsTest, AMoveIsRefusedWhereTheBuiltMapWouldCutALinedefToNoLength) {
-    // The square's north-west corner brought down next to its corner at the
-    // origin: the built map cuts positions toward zero, so within a unit of
-    // the origin, on either side of it, the wall between them has no length.
+    // A corner of the square moved near another: the built map cuts
+    // positions toward zero, so within a unit of the origin, on either side
+    // of it, the wall between them has no length.
     const struct {
-        float x, y;  // where the top corner goes
+        const char* what;
+        float fromX, fromY, x, y;
+        bool lone;  // a vertex of no linedef at (0.5, 64.03125), on the north wall once moved
         bool refused;
-    } cases[] = {{0.75f, 0.5f, true}, {-0.75f, 0.5f, true}, {1, 2, false}, {-0.5f, 1, false}};
+    } cases[] = {
+        {"north-west corner to (0.75, 0.5)", 0, 64, 0.75f, 0.5f, false, true},
+        {"north-west corner to (-0.75, 0.5)", 0, 64, -0.75f, 0.5f, false, true},
+        {"north-west corner to (1, 2)", 0, 64, 1, 2, false, false},
+        {"north-west corner to (-0.5, 1)", 0, 64, -0.5f, 1, false, false},
+        {"north-east corner to (64, 68), the north wall cut by the lone vertex half a unit from its west end", 64, 64,
+         64, 68, true, true},
+        {"north-east corner to (64, 68) without the lone vertex", 64, 64, 64, 68, false, false},
+    };
     for (const auto& c : cases) {
         ResetMapState();
         RunScript("grid 0\nsector 0 0  0 64  64 64  64 0\nkey escape");
-        Vertex* top = VertexAt(0, 64);
-        ASSERT_TRUE(top);
-        selection.Set({kObjectVertex, top});
+        if (c.lone) MakeVertex(0.5f, 64.03125f);
+        Vertex* corner = VertexAt(c.fromX, c.fromY);
+        ASSERT_TRUE(corner) << c.what;
+        selection.Set({kObjectVertex, corner});
         const std::string before = DumpMap();
-        EXPECT_EQ(MoveSelection(c.x, c.y - 64), !c.refused) << c.x << " " << c.y;
+        EXPECT_EQ(MoveSelection(c.x - c.fromX, c.y - c.fromY), !c.refused) << c.what;
         if (c.refused) {
-            EXPECT_EQ(Messages(), std::vector<std::string>{"LINEDEF の長さが 0 になるような移動は出来ません"});
-            EXPECT_EQ(DumpMap(), before) << c.x << " " << c.y;
+            EXPECT_EQ(Messages(), std::vector<std::string>{"LINEDEF の長さが 0 になるような移動は出来ません"})
+                << c.what;
+            EXPECT_EQ(DumpMap(), before) << c.what;
         } else {
-            EXPECT_EQ(Messages(), std::vector<std::string>{});
-            EXPECT_EQ(top->x, c.x);
-            EXPECT_EQ(top->y, c.y);
+            EXPECT_EQ(Messages(), std::vector<std::string>{}) << c.what;
+            EXPECT_EQ(corner->x, c.x) << c.what;
+            EXPECT_EQ(corner->y, c.y) << c.what;
         }
-        EXPECT_EQ(CheckMapInvariants(), "") << c.x << " " << c.y;
+        EXPECT_EQ(CheckMapInvariants(), "") << c.what;
     }
 }
 
