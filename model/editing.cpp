@@ -109,10 +109,21 @@ double Turn(const Vertex* a, const Vertex* b, const Vertex* c) {
            (static_cast<double>(b->y) - a->y) * (static_cast<double>(c->x) - a->x);
 }
 
+// Whether p lies within the tolerance of the segment a-b, away from its ends.
+bool NearSegment(const Vertex* p, const Vertex* a, const Vertex* b) {
+    const double ex = static_cast<double>(b->x) - a->x, ey = static_cast<double>(b->y) - a->y;
+    const double length = std::hypot(ex, ey);
+    const double along = ((static_cast<double>(p->x) - a->x) * ex + (static_cast<double>(p->y) - a->y) * ey) / length;
+    if (along < kOnLineTolerance || along > length - kOnLineTolerance) return false;
+    return std::fabs(Turn(a, b, p)) / length < kOnLineTolerance;
+}
+
 // Whether a vertex of a linedef lies inside the triangle that joining at v
-// sweeps (a, v, b), or on the joined linedef a-b: the joined linedef would
-// pass it by on the other side, turning its sector inside out or leaving a
-// pillar outside its room, without crossing anything.
+// sweeps (a, v, b), or on the joined linedef a-b or within the tolerance of
+// it outside: the joined linedef would pass it by on the other side, turning
+// its sector inside out or leaving a pillar outside its room, without
+// crossing anything, or run along the linedefs there and close its sector
+// to a sliver.
 bool JoinSweepsOverVertex(const Vertex* v, const Vertex* a, const Vertex* b) {
     const double turn = Turn(a, v, b);
     if (turn == 0) return false;  // a straight wall: nothing is swept
@@ -120,6 +131,7 @@ bool JoinSweepsOverVertex(const Vertex* v, const Vertex* a, const Vertex* b) {
         for (const Vertex* p : {l->startVertex, l->endVertex}) {
             if (p == v || p == a || p == b) continue;
             if (Turn(a, v, p) * turn > 0 && Turn(v, b, p) * turn > 0 && Turn(b, a, p) * turn >= 0) return true;
+            if (NearSegment(p, a, b)) return true;
         }
     }
     return false;

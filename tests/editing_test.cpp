@@ -128,6 +128,20 @@ TEST_F(EditingTest, VertexDeletionRules) {
              return v;
          },
          "繋ぐと LINEDEF が他の VERTEX を越えます", false, 4, 4},
+        {"the tip of a dart whose inner corner lies 0.05 outside the joined line: the room would close to a sliver",
+         [] {
+             Sector* s = NewSector();
+             Vertex* v = MakeVertex(100, 100);
+             Vertex* a = MakeVertex(0, 0);
+             Vertex* b = MakeVertex(200, 0);
+             Vertex* inner = MakeVertex(100, -0.05f);
+             Line(a, v, s);
+             Line(v, b, s);
+             Line(b, inner, s);
+             Line(inner, a, s);
+             return v;
+         },
+         "繋ぐと LINEDEF が他の VERTEX を越えます", false, 4, 4},
         {"a room's corner with a pillar near it",
          [] {
              Sector* room = NewSector();
