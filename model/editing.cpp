@@ -11,6 +11,7 @@
 #include "base/report.h"
 #include "model/geometry.h"
 #include "model/sector_drawing.h"
+#include "model/sector_references.h"
 #include "model/selection.h"
 #include "resources/thing_types.h"
 
@@ -211,6 +212,13 @@ void DeleteSectors(const std::vector<Sector*>& doomed) {
     if (doomed.empty()) return;
     const std::unordered_set<const Sector*> gone(doomed.begin(), doomed.end());
     auto goes = [&](const Sector* s) { return s && gone.count(s) != 0; };
+    // The linedefs left one-sided, each with its two sides as they were:
+    // the one kept, and the one that named a deleted sector.
+    struct Opened {
+        Linedef* linedef;
+        Sidedef kept, lost;
+    };
+    std::vector<Opened> opened;
     for (Linedef* l = linedefs; l;) {
         Linedef* next = l->next;
         // A linedef with a deleted sector on both sides (imported levels have
@@ -219,15 +227,30 @@ void DeleteSectors(const std::vector<Sector*>& doomed) {
         if (goes(l->right.sector) && (!l->left.sector || goes(l->left.sector))) {
             RemoveLinedef(l);
         } else if (goes(l->right.sector)) {
+            opened.push_back({l, l->left, l->right});
             std::swap(l->startVertex, l->endVertex);
             l->right.sector = l->left.sector;
             ResetRightSide(l->right);
             l->left.sector = nullptr;
         } else if (goes(l->left.sector)) {
+            opened.push_back({l, l->right, l->left});
             ResetRightSide(l->right);
             l->left.sector = nullptr;
         }
         l = next;
+    }
+    // A deleted sector that no linedefs of its own closed round (a level's
+    // trick: a sector named only round a pillar inside another) leaves the
+    // sector the geometry puts there: that side faces it, as it stood.
+    if (!opened.empty()) {
+        const SectorReferenceIndex index;
+        for (const Opened& o : opened) {
+            const SideCast cast = index.Cast({o.linedef, true});
+            if (cast.facing != SideFacing::kSector || !cast.sector || goes(cast.sector)) continue;
+            o.linedef->right = o.kept;
+            o.linedef->left = o.lost;
+            o.linedef->left.sector = cast.sector;
+        }
     }
     std::unordered_map<const Vertex*, int> uses;
     for (const Linedef* l = linedefs; l; l = l->next) {

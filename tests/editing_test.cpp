@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/resource.h"
@@ -263,6 +264,40 @@ TEST_F(EditingTest, DeletingASectorLeavesItsNeighbourFacingInwards) {
         EXPECT_TRUE(NameEquals(shared->right.lower, "-"));
         EXPECT_TRUE(NameEquals(shared->left.upper, "LEFTUP"));
         EXPECT_EQ(SectorRightOf(shared), kept) << deleteFirst;  // facing the sector that is left
+        ExpectSound();
+    }
+}
+
+// Imported levels name a sector round a pillar inside another sector, with no
+// linedefs of its own closing it (MAP07 of Freedoom has such). Deleting it
+// leaves the pillar's walls facing what the geometry puts round them: the
+// room, on whichever side the deleted sector was.
+TEST_F(EditingTest, DeletingASectorNamedOnlyRoundAPillarLeavesThePillarInTheRoom) {
+    for (bool outsideOnRight : {true, false}) {
+        ClearMap();
+        Sector* room = NewSector();
+        Sector* pillar = NewSector();
+        Sector* ring = NewSector();
+        Vertex* r[] = {MakeVertex(0, 0), MakeVertex(0, 256), MakeVertex(256, 256), MakeVertex(256, 0)};
+        for (int i = 0; i < 4; ++i) Line(r[i], r[(i + 1) % 4], room);
+        // Clockwise round the pillar: the right side is inside.
+        Vertex* p[] = {MakeVertex(96, 96), MakeVertex(96, 160), MakeVertex(160, 160), MakeVertex(160, 96)};
+        std::vector<Linedef*> walls;
+        for (int i = 0; i < 4; ++i) {
+            Linedef* l = outsideOnRight ? Line(p[(i + 1) % 4], p[i], ring) : Line(p[i], p[(i + 1) % 4], pillar);
+            l->left.sector = outsideOnRight ? pillar : ring;
+            walls.push_back(l);
+        }
+        const SectorReferenceBaseline baseline;  // the ring breaks the rule: the room lies there
+        DeleteSectors({ring});
+        ASSERT_EQ(numsectors, 2) << outsideOnRight;
+        EXPECT_EQ(numlinedefs, 8) << outsideOnRight;
+        for (const Linedef* l : walls) {
+            const bool pillarOnRight = SectorRightOf(l) == pillar;
+            EXPECT_EQ(l->right.sector, pillarOnRight ? pillar : room) << outsideOnRight;
+            EXPECT_EQ(l->left.sector, pillarOnRight ? room : pillar) << outsideOnRight;
+        }
+        EXPECT_EQ(CheckMapInvariants(baseline), "") << outsideOnRight;
         ExpectSound();
     }
 }
