@@ -42,6 +42,11 @@ struct Carried {
     // sector stretched round one, without any linedef crossing).
     std::unordered_set<const Sector*> affected;
     std::set<std::pair<const Linedef*, const Sector*>> overlaps;
+    // The sides of the linedefs with an end moved, on a sector that does not
+    // move whole, that name the sector the geometry puts there: they must
+    // still do after the edit (a thin triangle turned inside out crosses
+    // nothing, and the points beside a linedef may miss it).
+    std::vector<MapSide> held;
 };
 
 Carried carried;
@@ -212,6 +217,16 @@ bool StillFacing(const Carried& c, const MapTrial* trial = nullptr) {
             return false;
         }
     }
+    if (!c.held.empty()) {
+        const SectorReferenceIndex index;
+        for (const MapSide& side : c.held) {
+            if (trial && trial->Removed(side.linedef)) continue;
+            if (index.Check(side) == SectorReference::kBroken) {
+                ShowWarning("セクターが裏返しになるような移動は出来ません");
+                return false;
+            }
+        }
+    }
     return true;
 }
 
@@ -235,6 +250,18 @@ void Gather(Carried& c) {
         if (l->left.sector) c.affected.insert(l->left.sector);
     }
     c.overlaps = Overlaps(c.affected, c.vertices);
+    c.held.clear();
+    const std::unordered_set<const Sector*> bent = BentSectors(c.vertices);
+    if (!bent.empty()) {
+        const SectorReferenceIndex index;
+        for (Linedef* l = linedefs; l; l = l->next) {
+            if (!isMoved.count(l->startVertex) && !isMoved.count(l->endVertex)) continue;
+            if (!bent.count(l->right.sector) && !(l->left.sector && bent.count(l->left.sector))) continue;
+            for (const bool left : {false, true}) {
+                if (index.Check({l, left}) == SectorReference::kHolds) c.held.push_back({l, left});
+            }
+        }
+    }
 }
 
 void OffsetFromStart(const Carried& c, float dx, float dy) {

@@ -471,6 +471,50 @@ TEST_F(SelectionEditsTest, AMoveIsRefusedWhereTheBuiltMapWouldCutALinedefToNoLen
     }
 }
 
+TEST_F(SelectionEditsTest, AMoveThatTurnsASliverInsideOutIsRefused) {
+    // A see-through line in a room, from the west wall's corner at (0, 32)
+    // to (0.5, 64) and back to the corner at (0, 96): the sliver between it
+    // and the wall is half a unit wide, thinner than the points a unit beside
+    // a linedef that the facing checks look at. Its middle vertex moved out
+    // past the wall crosses nothing, but would leave the line's west side in
+    // the void.
+    const struct {
+        float dx;
+        bool refused;
+    } cases[] = {{-1, true}, {-0.75f, true}, {1, false}};
+    for (const auto& c : cases) {
+        ResetMapState();
+        Sector* room = new Sector(defaultSector);
+        AppendSector(room);
+        auto line = [room](Vertex* a, Vertex* b, bool twoSided) {
+            auto* l = new Linedef{};
+            l->startVertex = a;
+            l->endVertex = b;
+            l->right.sector = room;
+            if (twoSided) l->left.sector = room;
+            AppendLinedef(l);
+        };
+        Vertex* wall[] = {MakeVertex(0, 0),   MakeVertex(0, 32),    MakeVertex(0, 96),
+                          MakeVertex(0, 128), MakeVertex(128, 128), MakeVertex(128, 0)};
+        for (int i = 0; i < 6; ++i) line(wall[i], wall[(i + 1) % 6], false);
+        Vertex* tip = MakeVertex(0.5f, 64);
+        line(wall[1], tip, true);
+        line(tip, wall[2], true);
+        ASSERT_EQ(CheckMapInvariants(), "");
+        selection.Set({kObjectVertex, tip});
+        const std::string before = DumpMap();
+        EXPECT_EQ(MoveSelection(c.dx, 0), !c.refused) << c.dx;
+        if (c.refused) {
+            EXPECT_EQ(Messages(), std::vector<std::string>{"セクターが裏返しになるような移動は出来ません"}) << c.dx;
+            EXPECT_EQ(DumpMap(), before) << c.dx;
+        } else {
+            EXPECT_EQ(Messages(), std::vector<std::string>{}) << c.dx;
+            EXPECT_EQ(tip->x, 0.5f + c.dx) << c.dx;
+        }
+        EXPECT_EQ(CheckMapInvariants(), "") << c.dx;
+    }
+}
+
 TEST_F(SelectionEditsTest, WallsMirroredOntoThemselvesBesideASliverKeepTheirSides) {
     // A hole in a room, with a notch of the room reaching into it: the
     // notch's floor runs west along y = 128, and the hole's south wall runs
