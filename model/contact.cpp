@@ -427,6 +427,28 @@ ContactProblem JoinContacts(const std::vector<Vertex*>& moved, MapTrial& trial, 
         if (std::all_of(group.begin(), group.end(),
                         [&](const Linedef* l) { return CarryOf(carry, l) == Carry::kStayed; }))
             continue;  // as they were before the edit
+        // A wall folded back onto itself: two one-sided linedefs of one
+        // sector the other way round are a spike of no width, and go
+        // together; what else lies there stays, as a wall folded three
+        // times leaves one wall.
+        const auto spike = [](const Linedef* a, const Linedef* b) {
+            return a->startVertex == b->endVertex && !a->left.sector && !b->left.sector &&
+                   a->right.sector == b->right.sector;
+        };
+        for (bool found = true; found;) {
+            found = false;
+            for (std::size_t i = 0; i < group.size() && !found; ++i) {
+                for (std::size_t j = i + 1; j < group.size() && !found; ++j) {
+                    if (!spike(group[i], group[j])) continue;
+                    drop(group[i]);
+                    drop(group[j]);
+                    group.erase(group.begin() + static_cast<std::ptrdiff_t>(j));
+                    group.erase(group.begin() + static_cast<std::ptrdiff_t>(i));
+                    found = true;
+                }
+            }
+        }
+        if (group.size() < 2) continue;
         // The linedef that stayed is kept, else the first.
         auto keptAt = std::find_if(group.begin(), group.end(),
                                    [&](const Linedef* l) { return CarryOf(carry, l) == Carry::kStayed; });

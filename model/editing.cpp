@@ -11,6 +11,7 @@
 #include "base/report.h"
 #include "model/geometry.h"
 #include "model/sector_drawing.h"
+#include "model/sector_references.h"
 #include "model/selection.h"
 #include "resources/thing_types.h"
 
@@ -109,10 +110,21 @@ double Turn(const Vertex* a, const Vertex* b, const Vertex* c) {
            (static_cast<double>(b->y) - a->y) * (static_cast<double>(c->x) - a->x);
 }
 
+// Whether p lies within the tolerance of the segment a-b, away from its ends.
+bool NearSegment(const Vertex* p, const Vertex* a, const Vertex* b) {
+    const double ex = static_cast<double>(b->x) - a->x, ey = static_cast<double>(b->y) - a->y;
+    const double length = std::hypot(ex, ey);
+    const double along = ((static_cast<double>(p->x) - a->x) * ex + (static_cast<double>(p->y) - a->y) * ey) / length;
+    if (along < kOnLineTolerance || along > length - kOnLineTolerance) return false;
+    return std::fabs(Turn(a, b, p)) / length < kOnLineTolerance;
+}
+
 // Whether a vertex of a linedef lies inside the triangle that joining at v
-// sweeps (a, v, b), or on the joined linedef a-b: the joined linedef would
-// pass it by on the other side, turning its sector inside out or leaving a
-// pillar outside its room, without crossing anything.
+// sweeps (a, v, b), or on the joined linedef a-b or within the tolerance of
+// it outside: the joined linedef would pass it by on the other side, turning
+// its sector inside out or leaving a pillar outside its room, without
+// crossing anything, or run along the linedefs there and close its sector
+// to a sliver.
 bool JoinSweepsOverVertex(const Vertex* v, const Vertex* a, const Vertex* b) {
     const double turn = Turn(a, v, b);
     if (turn == 0) return false;  // a straight wall: nothing is swept
@@ -120,6 +132,7 @@ bool JoinSweepsOverVertex(const Vertex* v, const Vertex* a, const Vertex* b) {
         for (const Vertex* p : {l->startVertex, l->endVertex}) {
             if (p == v || p == a || p == b) continue;
             if (Turn(a, v, p) * turn > 0 && Turn(v, b, p) * turn > 0 && Turn(b, a, p) * turn >= 0) return true;
+            if (NearSegment(p, a, b)) return true;
         }
     }
     return false;
@@ -199,6 +212,13 @@ void DeleteSectors(const std::vector<Sector*>& doomed) {
     if (doomed.empty()) return;
     const std::unordered_set<const Sector*> gone(doomed.begin(), doomed.end());
     auto goes = [&](const Sector* s) { return s && gone.count(s) != 0; };
+    // The linedefs left one-sided, each with its two sides as they were:
+    // the one kept, and the one that named a deleted sector.
+    struct Opened {
+        Linedef* linedef;
+        Sidedef kept, lost;
+    };
+    std::vector<Opened> opened;
     for (Linedef* l = linedefs; l;) {
         Linedef* next = l->next;
         // A linedef with a deleted sector on both sides (imported levels have
@@ -207,15 +227,30 @@ void DeleteSectors(const std::vector<Sector*>& doomed) {
         if (goes(l->right.sector) && (!l->left.sector || goes(l->left.sector))) {
             RemoveLinedef(l);
         } else if (goes(l->right.sector)) {
+            opened.push_back({l, l->left, l->right});
             std::swap(l->startVertex, l->endVertex);
             l->right.sector = l->left.sector;
             ResetRightSide(l->right);
             l->left.sector = nullptr;
         } else if (goes(l->left.sector)) {
+            opened.push_back({l, l->right, l->left});
             ResetRightSide(l->right);
             l->left.sector = nullptr;
         }
         l = next;
+    }
+    // A deleted sector that no linedefs of its own closed round (a level's
+    // trick: a sector named only round a pillar inside another) leaves the
+    // sector the geometry puts there: that side faces it, as it stood.
+    if (!opened.empty()) {
+        const SectorReferenceIndex index;
+        for (const Opened& o : opened) {
+            const SideCast cast = index.Cast({o.linedef, true});
+            if (cast.facing != SideFacing::kSector || !cast.sector || goes(cast.sector)) continue;
+            o.linedef->right = o.kept;
+            o.linedef->left = o.lost;
+            o.linedef->left.sector = cast.sector;
+        }
     }
     std::unordered_map<const Vertex*, int> uses;
     for (const Linedef* l = linedefs; l; l = l->next) {

@@ -14,6 +14,7 @@
 #include "model/editing.h"
 #include "model/geometry.h"
 #include "model/map.h"
+#include "model/sector_references.h"
 #include "model/selection.h"
 
 int32_t selectionMovesThings = 0;
@@ -41,6 +42,11 @@ struct Carried {
     // sector stretched round one, without any linedef crossing).
     std::unordered_set<const Sector*> affected;
     std::set<std::pair<const Linedef*, const Sector*>> overlaps;
+    // The sides of the linedefs with an end moved, on a sector that does not
+    // move whole, that name the sector the geometry puts there: they must
+    // still do after the edit (a thin triangle turned inside out crosses
+    // nothing, and the points beside a linedef may miss it).
+    std::vector<MapSide> held;
 };
 
 Carried carried;
@@ -54,12 +60,10 @@ bool Inside(const Boundaries& boundaries, double x, double y, const Sector* sect
     return InsideSector(boundaries, x, y, sector);
 }
 
-// The linedefs an edit of the carried vertices could turn inside out: those
-// on a sector that has a linedef with an end moved and one not moved whole,
-// moved or not (a wall swept past a pillar leaves the pillar outside).
-std::vector<Linedef*> FacingLinedefs(const std::vector<Vertex*>& moved) {
+// The sectors with a linedef that has an end moved and one not moved whole.
+std::unordered_set<const Sector*> BentSectors(const std::vector<Vertex*>& moved) {
     const std::unordered_set<const Vertex*> isMoved(moved.begin(), moved.end());
-    std::unordered_set<const Sector*> touched, partly;
+    std::unordered_set<const Sector*> touched, partly, bent;
     for (const Linedef* l = linedefs; l; l = l->next) {
         const bool s = isMoved.count(l->startVertex) != 0, e = isMoved.count(l->endVertex) != 0;
         if (s || e) {
@@ -71,7 +75,18 @@ std::vector<Linedef*> FacingLinedefs(const std::vector<Vertex*>& moved) {
             if (l->left.sector) partly.insert(l->left.sector);
         }
     }
-    auto bent = [&](const Sector* sector) { return sector && touched.count(sector) && partly.count(sector); };
+    for (const Sector* sector : touched) {
+        if (partly.count(sector)) bent.insert(sector);
+    }
+    return bent;
+}
+
+// The linedefs an edit of the carried vertices could turn inside out: those
+// on a sector that has a linedef with an end moved and one not moved whole,
+// moved or not (a wall swept past a pillar leaves the pillar outside).
+std::vector<Linedef*> FacingLinedefs(const std::vector<Vertex*>& moved) {
+    const std::unordered_set<const Sector*> bentSectors = BentSectors(moved);
+    auto bent = [&](const Sector* sector) { return sector && bentSectors.count(sector); };
     std::vector<Linedef*> facing;
     const Boundaries boundaries = SectorBoundaries();
     for (Linedef* l = linedefs; l; l = l->next) {
@@ -136,6 +151,38 @@ std::set<std::pair<const Linedef*, const Sector*>> Overlaps(const std::unordered
     return overlaps;
 }
 
+// Every linedef's ends.
+using LinedefEnds = std::unordered_map<const Linedef*, std::pair<const Vertex*, const Vertex*>>;
+
+LinedefEnds EndsOfLinedefs() {
+    LinedefEnds ends;
+    for (const Linedef* l = linedefs; l; l = l->next) ends[l] = {l->startVertex, l->endVertex};
+    return ends;
+}
+
+// Whether a linedef with an end moved has its ends come together once cut
+// toward zero to whole numbers, as the built map stores them. With a trial:
+// the linedefs it removed left out, and those it made or whose ends it
+// changed (a vertex that stayed, landing on a moved linedef, cuts it in
+// two) looked at too.
+bool CutToNoLength(const std::vector<Vertex*>& moved, const MapTrial* trial = nullptr,
+                   const LinedefEnds* before = nullptr) {
+    const std::unordered_set<const Vertex*> isMoved(moved.begin(), moved.end());
+    for (const Linedef* l = linedefs; l; l = l->next) {
+        if (trial && trial->Removed(l)) continue;
+        bool changed = isMoved.count(l->startVertex) || isMoved.count(l->endVertex);
+        if (!changed && before) {
+            const auto found = before->find(l);
+            changed =
+                found == before->end() || found->second != std::make_pair(static_cast<const Vertex*>(l->startVertex),
+                                                                          static_cast<const Vertex*>(l->endVertex));
+        }
+        if (!changed) continue;
+        if (NoLengthInPwad(l)) return true;
+    }
+    return false;
+}
+
 constexpr double kMapLimit = 32767;
 
 // Whether every carried vertex and thing is within the range a built map can
@@ -168,6 +215,16 @@ bool StillFacing(const Carried& c, const MapTrial* trial = nullptr) {
             return false;
         }
     }
+    if (!c.held.empty()) {
+        const SectorReferenceIndex index;
+        for (const MapSide& side : c.held) {
+            if (trial && trial->Removed(side.linedef)) continue;
+            if (index.Check(side) == SectorReference::kBroken) {
+                ShowWarning("セクターが裏返しになるような移動は出来ません");
+                return false;
+            }
+        }
+    }
     return true;
 }
 
@@ -191,6 +248,18 @@ void Gather(Carried& c) {
         if (l->left.sector) c.affected.insert(l->left.sector);
     }
     c.overlaps = Overlaps(c.affected, c.vertices);
+    c.held.clear();
+    const std::unordered_set<const Sector*> bent = BentSectors(c.vertices);
+    if (!bent.empty()) {
+        const SectorReferenceIndex index;
+        for (Linedef* l = linedefs; l; l = l->next) {
+            if (!isMoved.count(l->startVertex) && !isMoved.count(l->endVertex)) continue;
+            if (!bent.count(l->right.sector) && !(l->left.sector && bent.count(l->left.sector))) continue;
+            for (const bool left : {false, true}) {
+                if (index.Check({l, left}) == SectorReference::kHolds) c.held.push_back({l, left});
+            }
+        }
+    }
 }
 
 void OffsetFromStart(const Carried& c, float dx, float dy) {
@@ -304,8 +373,13 @@ bool SettleAt(const Carried& c, float dx, float dy) {
         OffsetFromStart(c, 0, 0);
         return false;
     }
+    const auto cutToNoLength = [&c](const MapTrial* trial, const LinedefEnds* before) {
+        if (!CutToNoLength(c.vertices, trial, before)) return false;
+        ShowWarning("LINEDEF の長さが 0 になるような移動は出来ません");
+        return true;
+    };
     if (FindContacts(c.vertices).Empty()) {
-        if (!MovedGeometrySound(c.vertices) || !StillFacing(c)) {
+        if (!MovedGeometrySound(c.vertices) || cutToNoLength(nullptr, nullptr) || !StillFacing(c)) {
             OffsetFromStart(c, 0, 0);
             return false;
         }
@@ -314,10 +388,11 @@ bool SettleAt(const Carried& c, float dx, float dy) {
     }
     // Vertices landing on vertices or on linedefs' middles are joined to
     // them, as one edit with the move.
+    const LinedefEnds before = EndsOfLinedefs();
     MapTrial trial;
     const ContactProblem problem = JoinContacts(c.vertices, trial, false);
     if (problem != ContactProblem::kNone) WarnOfContact(problem);
-    if (problem != ContactProblem::kNone || !StillFacing(c, &trial)) {
+    if (problem != ContactProblem::kNone || cutToNoLength(&trial, &before) || !StillFacing(c, &trial)) {
         trial.Rollback();
         OffsetFromStart(c, 0, 0);
         return false;
@@ -393,6 +468,65 @@ void SwapEnds(const std::vector<Linedef*>& lines) {
     for (Linedef* l : lines) std::swap(l->startVertex, l->endVertex);
 }
 
+// How a linedef lies with the sectors the geometry puts on its sides.
+enum class Lie { kFacing, kAway, kUnknown };
+
+Lie LieOf(const SectorReferenceIndex& index, Linedef* l) {
+    if (l->right.sector == l->left.sector) return Lie::kUnknown;
+    int facing = 0, away = 0;
+    for (const bool left : {false, true}) {
+        const SideCast cast = index.Cast({l, left});
+        if (cast.facing == SideFacing::kUndecided) continue;
+        facing += cast.sector == (left ? l->left.sector : l->right.sector);
+        away += cast.sector == (left ? l->right.sector : l->left.sector);
+    }
+    return facing > away ? Lie::kFacing : away > facing ? Lie::kAway : Lie::kUnknown;
+}
+
+// After a mirror has swapped the ends of the linedefs moved whole: those on
+// a sector that stays in part are swapped back where that makes them face
+// their sectors again. The rays of the sector-reference rule decide, as they
+// see thin slivers of a sector that a point a unit off the linedef misses;
+// where they cannot, the points beside the linedef do, for the linedefs that
+// faced their sectors before. The linedefs swapped back.
+std::unordered_set<const Linedef*> TurnedBackToTheirSectors(const Carried& c, const std::vector<Linedef*>& whole) {
+    std::unordered_set<const Linedef*> back;
+    const std::unordered_set<const Sector*> bent = BentSectors(c.vertices);
+    std::vector<Linedef*> candidates;
+    for (Linedef* l : whole) {
+        if (bent.count(l->right.sector) || (l->left.sector && bent.count(l->left.sector))) candidates.push_back(l);
+    }
+    if (candidates.empty()) return back;
+    std::unordered_set<const Linedef*> undecided;
+    // A ray may reach a linedef still turned the wrong way: once those have
+    // been turned, the rest are looked at again.
+    for (int pass = 0; pass < 3; ++pass) {
+        const SectorReferenceIndex index;
+        std::vector<Linedef*> turned;
+        undecided.clear();
+        for (Linedef* l : candidates) {
+            const Lie lie = LieOf(index, l);
+            if (lie == Lie::kAway) turned.push_back(l);
+            if (lie == Lie::kUnknown) undecided.insert(l);
+        }
+        if (turned.empty()) break;
+        for (Linedef* l : turned) {
+            std::swap(l->startVertex, l->endVertex);
+            if (!back.erase(l)) back.insert(l);
+        }
+    }
+    const Boundaries boundaries = SectorBoundaries();
+    for (Linedef* l : c.facing) {
+        if (!undecided.count(l) || SidesFace(boundaries, l)) continue;
+        std::swap(l->startVertex, l->endVertex);
+        if (!SidesFace(boundaries, l))
+            std::swap(l->startVertex, l->endVertex);
+        else if (!back.erase(l))
+            back.insert(l);
+    }
+    return back;
+}
+
 void PutBack(const Carried& c, const std::vector<Linedef*>& swapped) {
     OffsetFromStart(c, 0, 0);
     for (std::size_t i = 0; i < c.things.size(); ++i) c.things[i]->angle = c.thingAngle[i];
@@ -400,20 +534,16 @@ void PutBack(const Carried& c, const std::vector<Linedef*>& swapped) {
 }
 
 // Whether the moved vertices and things stay in the range a built map can
-// hold and no moved linedef's ends come together once cut to whole
-// numbers, as the built map stores them; warns when not.
+// hold and no moved linedef's ends come together in the built map; warns
+// when not.
 bool FitsBuiltMap(const Carried& c) {
     if (!InMapRange(c)) {
         ShowWarning("マップの範囲 (±32767) を超えるような変形は出来ません");
         return false;
     }
-    std::unordered_set<const Vertex*> isMoved(c.vertices.begin(), c.vertices.end());
-    for (const Linedef* l = linedefs; l; l = l->next) {
-        if (!isMoved.count(l->startVertex) && !isMoved.count(l->endVertex)) continue;
-        if (NoLengthInPwad(l)) {
-            ShowWarning("LINEDEF の長さが 0 になるような変形は出来ません");
-            return false;
-        }
+    if (CutToNoLength(c.vertices)) {
+        ShowWarning("LINEDEF の長さが 0 になるような変形は出来ません");
+        return false;
     }
     return true;
 }
@@ -438,17 +568,7 @@ bool MoveBy(const Motion& motion) {
     if (Mirrors(motion)) {
         swapped = WholeLinedefs(c.vertices);
         SwapEnds(swapped);
-        const Boundaries boundaries = SectorBoundaries();
-        const std::unordered_set<const Linedef*> whole(swapped.begin(), swapped.end());
-        std::unordered_set<const Linedef*> back;  // swapped back to face their sectors
-        for (Linedef* l : c.facing) {
-            if (!whole.count(l) || SidesFace(boundaries, l)) continue;
-            std::swap(l->startVertex, l->endVertex);
-            if (SidesFace(boundaries, l))
-                back.insert(l);
-            else
-                std::swap(l->startVertex, l->endVertex);
-        }
+        const std::unordered_set<const Linedef*> back = TurnedBackToTheirSectors(c, swapped);
         swapped.erase(std::remove_if(swapped.begin(), swapped.end(), [&](const Linedef* l) { return back.count(l); }),
                       swapped.end());
     }

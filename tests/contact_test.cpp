@@ -113,6 +113,15 @@ TEST_F(ContactTest, MovesEndingOnVerticesAndLinedefsJoinThemAsOneStep) {
          1,
          {{128, 0, 56, 0, false}, {56, 0, 0, 0, false}},
          {{64, 48}, {72, 0}}},
+        {"a straight wall's corner dragged back past the next corner: the wall lies three times over between them "
+         "and one wall is left there",
+         "grid 32\nsector 0 0  0 192  128 192  128 0\nkey escape\ninsert 0 64\ninsert 0 128\n",
+         "drag 0 128  0 32",
+         6,
+         6,
+         1,
+         {{0, 0, 0, 32, false}, {0, 32, 0, 64, false}, {0, 64, 0, 192, false}},
+         {{0, 128}}},
     };
     for (const auto& c : cases) {
         ResetMapState();

@@ -1,7 +1,10 @@
 // Vertex, thing, sector and linedef operations and their refusals.
 #include "model/editing.h"
 
+#include <cmath>
 #include <functional>
+#include <sstream>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/resource.h"
@@ -14,6 +17,7 @@
 #include "platform/files.h"
 #include "tests/map_invariants.h"
 #include "tests/test_support.h"
+#include "tools/map_dump.h"
 
 namespace {
 
@@ -118,6 +122,20 @@ TEST_F(EditingTest, VertexDeletionRules) {
              Vertex* a = MakeVertex(0, 0);
              Vertex* b = MakeVertex(200, 0);
              Vertex* inner = MakeVertex(100, 30);
+             Line(a, v, s);
+             Line(v, b, s);
+             Line(b, inner, s);
+             Line(inner, a, s);
+             return v;
+         },
+         "繋ぐと LINEDEF が他の VERTEX を越えます", false, 4, 4},
+        {"the tip of a dart whose inner corner lies 0.05 outside the joined line: the room would close to a sliver",
+         [] {
+             Sector* s = NewSector();
+             Vertex* v = MakeVertex(100, 100);
+             Vertex* a = MakeVertex(0, 0);
+             Vertex* b = MakeVertex(200, 0);
+             Vertex* inner = MakeVertex(100, -0.05f);
              Line(a, v, s);
              Line(v, b, s);
              Line(b, inner, s);
@@ -246,6 +264,40 @@ TEST_F(EditingTest, DeletingASectorLeavesItsNeighbourFacingInwards) {
         EXPECT_TRUE(NameEquals(shared->right.lower, "-"));
         EXPECT_TRUE(NameEquals(shared->left.upper, "LEFTUP"));
         EXPECT_EQ(SectorRightOf(shared), kept) << deleteFirst;  // facing the sector that is left
+        ExpectSound();
+    }
+}
+
+// Imported levels name a sector round a pillar inside another sector, with no
+// linedefs of its own closing it (MAP07 of Freedoom has such). Deleting it
+// leaves the pillar's walls facing what the geometry puts round them: the
+// room, on whichever side the deleted sector was.
+TEST_F(EditingTest, DeletingASectorNamedOnlyRoundAPillarLeavesThePillarInTheRoom) {
+    for (bool outsideOnRight : {true, false}) {
+        ClearMap();
+        Sector* room = NewSector();
+        Sector* pillar = NewSector();
+        Sector* ring = NewSector();
+        Vertex* r[] = {MakeVertex(0, 0), MakeVertex(0, 256), MakeVertex(256, 256), MakeVertex(256, 0)};
+        for (int i = 0; i < 4; ++i) Line(r[i], r[(i + 1) % 4], room);
+        // Clockwise round the pillar: the right side is inside.
+        Vertex* p[] = {MakeVertex(96, 96), MakeVertex(96, 160), MakeVertex(160, 160), MakeVertex(160, 96)};
+        std::vector<Linedef*> walls;
+        for (int i = 0; i < 4; ++i) {
+            Linedef* l = outsideOnRight ? Line(p[(i + 1) % 4], p[i], ring) : Line(p[i], p[(i + 1) % 4], pillar);
+            l->left.sector = outsideOnRight ? pillar : ring;
+            walls.push_back(l);
+        }
+        const SectorReferenceBaseline baseline;  // the ring breaks the rule: the room lies there
+        DeleteSectors({ring});
+        ASSERT_EQ(numsectors, 2) << outsideOnRight;
+        EXPECT_EQ(numlinedefs, 8) << outsideOnRight;
+        for (const Linedef* l : walls) {
+            const bool pillarOnRight = SectorRightOf(l) == pillar;
+            EXPECT_EQ(l->right.sector, pillarOnRight ? pillar : room) << outsideOnRight;
+            EXPECT_EQ(l->left.sector, pillarOnRight ? room : pillar) << outsideOnRight;
+        }
+        EXPECT_EQ(CheckMapInvariants(baseline), "") << outsideOnRight;
         ExpectSound();
     }
 }
@@ -457,6 +509,44 @@ TEST_F(EditingTest, SplittingLinedefsHalvesThemAndKeepsTheirSides) {
     RunCommand(IDM_SPLIT_LINE);
     EXPECT_EQ(numlinedefs, 5);
     ExpectSound();
+}
+
+TEST_F(EditingTest, SplittingKeepsWholeALinedefWhoseHalfTheBuiltMapWouldCutToNoLength) {
+    // The built map cuts positions toward zero: a half whose two ends cut to
+    // the same whole numbers would have no length there.
+    const struct {
+        const char* what;
+        float bottom, top;  // of the triangle's west wall, at x = 0
+        bool splits;
+    } cases[] = {
+        {"1.5 long: the lower half ends at 0.75, cut to 0", 0, 1.5f, false},
+        {"from 0.5 to 1.75: the upper half runs from 1.125 to 1.75, both cut to 1", 0.5f, 1.75f, false},
+        {"2 long: halves from 0 to 1 and from 1 to 2", 0, 2, true},
+        {"from 0.5 to 2.5: halves cut to 0 to 1 and 1 to 2", 0.5f, 2.5f, true},
+    };
+    for (const auto& c : cases) {
+        ResetMapState();
+        std::ostringstream script;
+        script << "grid 0\nview 0 0 32\nsector 0 " << c.bottom << "  0 " << c.top << "  128 0\nkey escape";
+        RunScript(script.str());
+        Linedef* wall = LinedefBetween(0, c.bottom, 0, c.top);
+        ASSERT_TRUE(wall) << c.what;
+        selection.Set({kObjectLinedef, wall});
+        const std::string before = DumpMap();
+        const std::size_t steps = MapHistorySize().undoSteps;
+        RunCommand(IDM_SPLIT_LINE);
+        EXPECT_EQ(numlinedefs, c.splits ? 4 : 3) << c.what;
+        EXPECT_EQ(MapHistorySize().undoSteps, steps + (c.splits ? 1 : 0)) << c.what;
+        if (!c.splits) {
+            EXPECT_EQ(DumpMap(), before) << c.what;
+        }
+        for (const Linedef* l = linedefs; l; l = l->next) {
+            EXPECT_FALSE(std::trunc(l->startVertex->x) == std::trunc(l->endVertex->x) &&
+                         std::trunc(l->startVertex->y) == std::trunc(l->endVertex->y))
+                << c.what;
+        }
+        ExpectSound();
+    }
 }
 
 }  // namespace

@@ -95,6 +95,9 @@ TEST_F(MapHistoryTest, EveryActionIsOneStepBackAndForward) {
         const std::size_t stepsBefore = MapHistorySize().undoSteps;
         const std::string action = Action();
         Messages();
+        // Checked here, the fault is met at the action that made it, not at
+        // an undo far later.
+        ASSERT_EQ(CheckMapInvariants(), "") << "action " << i << ": " << action;
         const std::string now = EncodeMapFile();
         const std::size_t steps = MapHistorySize().undoSteps;
         if (now == states.back()) {

@@ -12,6 +12,7 @@
 #include "app/resource.h"
 #include "dialogs/transform_form.h"
 #include "model/editing.h"
+#include "model/geometry.h"
 #include "model/map.h"
 #include "model/map_file.h"
 #include "model/map_history.h"
@@ -24,6 +25,7 @@
 #include "resources/wad_file.h"
 #include "tests/map_invariants.h"
 #include "tests/test_support.h"
+#include "tools/map_dump.h"
 
 namespace {
 
@@ -328,6 +330,15 @@ TEST_F(SelectionEditsTest, EditsThatWouldBreakTheMapAreRefusedAndChangeNothing) 
              return TransformSelection(0, 0.001, 0, 0);
          },
          "LINEDEF の長さが 0 になるような変形は出来ません"},
+        {"room B shrunk to 0.75 by 0.375 with its west wall from y = 0.3 to 0.675: the ends round to 0 and 1 but "
+         "the built map cuts both to 0",
+         [] {
+             selection.Set({kObjectSector, sectors->next->next});
+             // The centre that takes the corner (256, 0) to (1000.4, 0.3).
+             const double scale = 0.75 / 128;
+             return TransformSelection(0, scale, (1000.4 - scale * 256) / (1 - scale), 0.3 / (1 - scale));
+         },
+         "LINEDEF の長さが 0 になるような変形は出来ません"},
         {"a scale that leaves the map's range",
          [] {
              SelectAll();
@@ -425,6 +436,119 @@ TEST_F(SelectionEditsTest, AWallMirroredWithoutItsRoomKeepsFacingTheRoom) {
     EXPECT_EQ(things->next->x, 384);
     EXPECT_EQ(things->next->angle, 90);
     EXPECT_EQ(SidesThatFaceAway(), "");
+}
+
+TEST_F(SelectionEditsTest, AMoveIsRefusedWhereTheBuiltMapWouldCutALinedefToNoLength) {
+    // A corner of the square moved near another: the built map cuts
+    // positions toward zero, so within a unit of the origin, on either side
+    // of it, the wall between them has no length.
+    const struct {
+        const char* what;
+        float fromX, fromY, x, y;
+        bool lone;  // a vertex of no linedef at (0.5, 64.03125), on the north wall once moved
+        bool refused;
+    } cases[] = {
+        {"north-west corner to (0.75, 0.5)", 0, 64, 0.75f, 0.5f, false, true},
+        {"north-west corner to (-0.75, 0.5)", 0, 64, -0.75f, 0.5f, false, true},
+        {"north-west corner to (1, 2)", 0, 64, 1, 2, false, false},
+        {"north-west corner to (-0.5, 1)", 0, 64, -0.5f, 1, false, false},
+        {"north-east corner to (64, 68), the north wall cut by the lone vertex half a unit from its west end", 64, 64,
+         64, 68, true, true},
+        {"north-east corner to (64, 68) without the lone vertex", 64, 64, 64, 68, false, false},
+    };
+    for (const auto& c : cases) {
+        ResetMapState();
+        RunScript("grid 0\nsector 0 0  0 64  64 64  64 0\nkey escape");
+        if (c.lone) MakeVertex(0.5f, 64.03125f);
+        Vertex* corner = VertexAt(c.fromX, c.fromY);
+        ASSERT_TRUE(corner) << c.what;
+        selection.Set({kObjectVertex, corner});
+        const std::string before = DumpMap();
+        EXPECT_EQ(MoveSelection(c.x - c.fromX, c.y - c.fromY), !c.refused) << c.what;
+        if (c.refused) {
+            EXPECT_EQ(Messages(), std::vector<std::string>{"LINEDEF の長さが 0 になるような移動は出来ません"})
+                << c.what;
+            EXPECT_EQ(DumpMap(), before) << c.what;
+        } else {
+            EXPECT_EQ(Messages(), std::vector<std::string>{}) << c.what;
+            EXPECT_EQ(corner->x, c.x) << c.what;
+            EXPECT_EQ(corner->y, c.y) << c.what;
+        }
+        EXPECT_EQ(CheckMapInvariants(), "") << c.what;
+    }
+}
+
+TEST_F(SelectionEditsTest, AMoveThatTurnsASliverInsideOutIsRefused) {
+    // A see-through line in a room, from the west wall's corner at (0, 32)
+    // to (0.5, 64) and back to the corner at (0, 96): the sliver between it
+    // and the wall is half a unit wide, thinner than the points a unit beside
+    // a linedef that the facing checks look at. Its middle vertex moved out
+    // past the wall crosses nothing, but would leave the line's west side in
+    // the void.
+    const struct {
+        float dx;
+        bool refused;
+    } cases[] = {{-1, true}, {-0.75f, true}, {1, false}};
+    for (const auto& c : cases) {
+        ResetMapState();
+        Sector* room = new Sector(defaultSector);
+        AppendSector(room);
+        auto line = [room](Vertex* a, Vertex* b, bool twoSided) {
+            auto* l = new Linedef{};
+            l->startVertex = a;
+            l->endVertex = b;
+            l->right.sector = room;
+            if (twoSided) l->left.sector = room;
+            AppendLinedef(l);
+        };
+        Vertex* wall[] = {MakeVertex(0, 0),   MakeVertex(0, 32),    MakeVertex(0, 96),
+                          MakeVertex(0, 128), MakeVertex(128, 128), MakeVertex(128, 0)};
+        for (int i = 0; i < 6; ++i) line(wall[i], wall[(i + 1) % 6], false);
+        Vertex* tip = MakeVertex(0.5f, 64);
+        line(wall[1], tip, true);
+        line(tip, wall[2], true);
+        ASSERT_EQ(CheckMapInvariants(), "");
+        selection.Set({kObjectVertex, tip});
+        const std::string before = DumpMap();
+        EXPECT_EQ(MoveSelection(c.dx, 0), !c.refused) << c.dx;
+        if (c.refused) {
+            EXPECT_EQ(Messages(), std::vector<std::string>{"セクターが裏返しになるような移動は出来ません"}) << c.dx;
+            EXPECT_EQ(DumpMap(), before) << c.dx;
+        } else {
+            EXPECT_EQ(Messages(), std::vector<std::string>{}) << c.dx;
+            EXPECT_EQ(tip->x, 0.5f + c.dx) << c.dx;
+        }
+        EXPECT_EQ(CheckMapInvariants(), "") << c.dx;
+    }
+}
+
+TEST_F(SelectionEditsTest, WallsMirroredOntoThemselvesBesideASliverKeepTheirSides) {
+    // A hole in a room, with a notch of the room reaching into it: the
+    // notch's floor runs west along y = 128, and the hole's south wall runs
+    // east from the floor's west end, falling 1 unit in 16: below the floor
+    // lies a sliver of the hole thinner than a unit. Mirrored top to bottom
+    // about its own line, the floor stays where it is and must keep facing
+    // the notch; it keeps its ends, and the map does not change.
+    const struct {
+        const char* what;
+        int splits;  // times the floor is split in halves first
+    } cases[] = {{"the notch's floor", 0}, {"the notch's floor in four pieces", 2}};
+    for (const auto& c : cases) {
+        ResetMapState();
+        RunScript(
+            "grid 0\nsector 0 0  0 256  256 256  256 0\nkey escape\n"
+            "sector 64 128  144 123  208 123  64 171  80 128\nkey escape\n"
+            "click 120 140\nkey delete");
+        ASSERT_EQ(numsectors, 1) << c.what;
+        ASSERT_EQ(CheckMapInvariants(), "") << c.what;
+        selection.Set({kObjectLinedef, LinedefBetween(80, 128, 64, 128)});
+        for (int i = 0; i < c.splits; ++i) SplitSelectedLinedefs();
+        const std::string before = DumpMap();
+        MirrorSelection(false);
+        EXPECT_EQ(Messages(), std::vector<std::string>{}) << c.what;
+        EXPECT_EQ(CheckMapInvariants(), "") << c.what;
+        EXPECT_EQ(DumpMap(), before) << c.what;
+    }
 }
 
 TEST_F(SelectionEditsTest, KeysRunTheEditsAndTheTransformDialog) {
