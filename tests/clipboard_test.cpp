@@ -161,9 +161,14 @@ TEST_F(ClipboardTest, APasteBesideTheOriginalCopiesItsPartFieldByField) {
     for (Thing& t : copied.things) t.x += dx, t.y += dy;
     copied.sectors.erase(copied.sectors.begin());
     for (ClipboardLinedef& l : copied.linedefs) {
+        if (l.leftSector >= 0 && l.rightSector == 0) {
+            // The shared wall, the first room on its right: turned round, so
+            // that the second room's side is its only one.
+            std::swap(l.start, l.end);
+            std::swap(l.right, l.left);
+        }
         l.rightSector = 0;
         if (l.leftSector < 0) continue;
-        // The shared wall, the second room on its right.
         l.leftSector = -1;
         l.flags = (l.flags | 1) & ~4;
         std::memcpy(l.right.middle, defaultMiddle, 8);
