@@ -185,7 +185,21 @@ bool PathMeetsMap(const DrawPoint* points, int32_t n, bool closed) {
 
 bool LayDrawnPath(const DrawPoint* points, int32_t n, bool closed) {
     if (n < 2) return false;
-    // The path's points with the cuts between them.
+    // The path's points with the cuts between them; a free point on a
+    // vertex or a linedef is on it.
+    std::vector<DrawPoint> placed(points, points + n);
+    for (DrawPoint& p : placed) {
+        if (p.kind != kDrawFree) continue;
+        for (Vertex* v = vertices; v && p.kind == kDrawFree; v = v->next) {
+            if (v->x == p.x && v->y == p.y) p = PointAtVertex(v);
+        }
+        if (p.kind != kDrawFree) continue;
+        if (Linedef* l = FindLinedefAt(p)) {
+            p.kind = kDrawOnLinedef;
+            p.object = l;
+        }
+    }
+    points = placed.data();
     std::vector<DrawPoint> path;
     const int32_t segments = closed ? n : n - 1;
     for (int32_t i = 0; i < segments; ++i) {

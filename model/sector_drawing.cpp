@@ -74,6 +74,13 @@ void SnapDrawPoint(DrawPoint& p) {
         ProjectOntoLinedef(p, static_cast<Linedef*>(hover.object));
     } else {
         SnapToGrid(p.x, p.y);
+        // The grid may put the point on a vertex or a linedef: it is on it.
+        if (Vertex* v = FindVertexAt(p.x, p.y)) {
+            p = PointAtVertex(v);
+        } else if (Linedef* l = FindLinedefAt(p)) {
+            p.kind = kDrawOnLinedef;
+            p.object = l;
+        }
     }
 }
 
