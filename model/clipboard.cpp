@@ -343,16 +343,6 @@ PastedRecords MakeRecords(const ClipboardObjects& copy, float dx, float dy) {
     return made;
 }
 
-// The point just right (sign 1) or left (-1) of the linedef's middle.
-void PointBeside(const Linedef* l, int sign, double& x, double& y) {
-    const double dx = static_cast<double>(l->endVertex->x) - l->startVertex->x;
-    const double dy = static_cast<double>(l->endVertex->y) - l->startVertex->y;
-    const double length = std::hypot(dx, dy);
-    const double step = length == 0 ? 0 : std::min(1.0, length / 4) / length;
-    x = (static_cast<double>(l->startVertex->x) + l->endVertex->x) / 2 + sign * dy * step;
-    y = (static_cast<double>(l->startVertex->y) + l->endVertex->y) / 2 - sign * dx * step;
-}
-
 // The copied sectors the copy holds whole: their boundary (the linedefs that
 // name them on one side only) closes at every vertex, and every side that
 // names one faces it among the copy's own linedefs. A sector copied in part
@@ -380,8 +370,8 @@ std::unordered_set<const Sector*> WholeSectors(const PastedRecords& made) {
             const Sector* other = sign > 0 ? l->left.sector : l->right.sector;
             if (!s || !whole.count(s)) continue;
             double x = 0, y = 0, ox = 0, oy = 0;
-            PointBeside(l.get(), sign, x, y);
-            PointBeside(l.get(), -sign, ox, oy);
+            SidePoint(l.get(), sign, x, y);
+            SidePoint(l.get(), -sign, ox, oy);
             if (!InsideSector(boundaries, x, y, s) || (other != s && InsideSector(boundaries, ox, oy, s)))
                 whole.erase(s);
         }

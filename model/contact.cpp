@@ -299,16 +299,6 @@ void MakeTwoSided(Linedef* l) {
     AssignSideTextures(l);
 }
 
-// The point just right (sign 1) or left (-1) of the linedef's middle.
-void SidePoint(const Linedef* l, int sign, double& x, double& y) {
-    const double dx = static_cast<double>(l->endVertex->x) - l->startVertex->x;
-    const double dy = static_cast<double>(l->endVertex->y) - l->startVertex->y;
-    const double length = std::hypot(dx, dy);
-    const double step = length == 0 ? 0 : std::min(1.0, length / 4) / length;
-    x = (static_cast<double>(l->startVertex->x) + l->endVertex->x) / 2 + sign * dy * step;
-    y = (static_cast<double>(l->startVertex->y) + l->endVertex->y) / 2 - sign * dx * step;
-}
-
 // Folds other into kept, which lies on the same two vertices; false when the
 // two name different sectors on one side and the moved one may not win.
 bool Fold(Linedef* kept, Linedef* other, bool otherWins, bool& gained, std::unordered_set<const Sector*>& replaced) {

@@ -117,14 +117,7 @@ void PutMapBack(const std::string& bytes) {
         if (kinds[i] == kDrawFree) continue;
         p.kind = kDrawFree;
         p.object = nullptr;
-        for (Vertex* v = vertices; v && p.kind == kDrawFree; v = v->next) {
-            if (v->x == p.x && v->y == p.y) p = PointAtVertex(v);
-        }
-        if (p.kind != kDrawFree) continue;
-        if (Linedef* l = FindLinedefAt(p)) {
-            p.kind = kDrawOnLinedef;
-            p.object = l;
-        }
+        SnapToWhatIsThere(p);
     }
 }
 
@@ -188,17 +181,7 @@ bool LayDrawnPath(const DrawPoint* points, int32_t n, bool closed) {
     // The path's points with the cuts between them; a free point on a
     // vertex or a linedef is on it.
     std::vector<DrawPoint> placed(points, points + n);
-    for (DrawPoint& p : placed) {
-        if (p.kind != kDrawFree) continue;
-        for (Vertex* v = vertices; v && p.kind == kDrawFree; v = v->next) {
-            if (v->x == p.x && v->y == p.y) p = PointAtVertex(v);
-        }
-        if (p.kind != kDrawFree) continue;
-        if (Linedef* l = FindLinedefAt(p)) {
-            p.kind = kDrawOnLinedef;
-            p.object = l;
-        }
-    }
+    for (DrawPoint& p : placed) SnapToWhatIsThere(p);
     points = placed.data();
     std::vector<DrawPoint> path;
     const int32_t segments = closed ? n : n - 1;

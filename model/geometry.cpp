@@ -141,3 +141,26 @@ bool EdgeCrossesLinedefs(const DrawPoint& a, const DrawPoint& b) {
 }
 
 DrawPoint PointAtVertex(Vertex* vertex) { return {vertex->x, vertex->y, kDrawOnVertex, vertex}; }
+
+void SnapToWhatIsThere(DrawPoint& p) {
+    if (p.kind != kDrawFree) return;
+    for (Vertex* v = vertices; v; v = v->next) {
+        if (v->x == p.x && v->y == p.y) {
+            p = PointAtVertex(v);
+            return;
+        }
+    }
+    if (Linedef* l = FindLinedefAt(p)) {
+        p.kind = kDrawOnLinedef;
+        p.object = l;
+    }
+}
+
+void SidePoint(const Linedef* l, int sign, double& x, double& y) {
+    const double dx = static_cast<double>(l->endVertex->x) - l->startVertex->x;
+    const double dy = static_cast<double>(l->endVertex->y) - l->startVertex->y;
+    const double length = std::hypot(dx, dy);
+    const double step = length == 0 ? 0 : std::min(1.0, length / 4) / length;
+    x = (static_cast<double>(l->startVertex->x) + l->endVertex->x) / 2 + sign * dy * step;
+    y = (static_cast<double>(l->startVertex->y) + l->endVertex->y) / 2 - sign * dx * step;
+}

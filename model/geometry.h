@@ -87,3 +87,12 @@ bool EdgeCrossesLinedefs(const DrawPoint& a, const DrawPoint& b);
 
 // A point at a vertex's position, snapped to it.
 DrawPoint PointAtVertex(Vertex* vertex);
+
+// Snaps a free point to what is at its place: the first vertex exactly
+// there, else the first linedef it lies on (PointOnLinedef); points already
+// snapped stay as they are.
+void SnapToWhatIsThere(DrawPoint& point);
+
+// The point just right (sign 1) or left (-1) of the linedef's middle: a unit
+// away, or a quarter of its length when that is less.
+void SidePoint(const Linedef* linedef, int sign, double& x, double& y);

@@ -75,12 +75,7 @@ void SnapDrawPoint(DrawPoint& p) {
     } else {
         SnapToGrid(p.x, p.y);
         // The grid may put the point on a vertex or a linedef: it is on it.
-        if (Vertex* v = FindVertexAt(p.x, p.y)) {
-            p = PointAtVertex(v);
-        } else if (Linedef* l = FindLinedefAt(p)) {
-            p.kind = kDrawOnLinedef;
-            p.object = l;
-        }
+        SnapToWhatIsThere(p);
     }
 }
 

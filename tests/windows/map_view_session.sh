@@ -16,6 +16,11 @@
 #   click X Y, polygon X1 Y1 X2 Y2 ..., room X0 Y0 X1 Y1, away  (screen pixels)
 #   start_view_editor [DIR] start_editor with keldra.exe copied into DIR and
 #                           the IWAD beside it; sets window too
+#   open_exit_level         the level a demo finishes (tests/engines/
+#                           exit_level.py) opened in the editor, set up to
+#                           play it with that demo in chocolate-doom; sets
+#                           plays, before (its totals) and at X Y (a map
+#                           point on the screen, the view centred at scale 1)
 
 [ -n "${frame_session_loaded:-}" ] || . "$root/tests/windows/frame_session.sh"
 
@@ -96,4 +101,47 @@ start_view_editor() {
     start_editor "${1:-$run}"
     window=$main
     xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null || true
+}
+
+open_exit_level() {
+    [ -n "$cli" ] || fail "the native keldra-cli is needed for the map's totals"
+    game=/usr/games/chocolate-doom
+    [ -x "$game" ] || fail "$game is not installed"
+    plays="$work/p"
+    mkdir -p "$plays"
+    # MAP05: two rooms over x 0..512, y 0..256; the demo walks east over the
+    # exit line. At skill 3 it counts kills 2, items 2, secrets 1.
+    python3 "$root/tests/engines/exit_level.py" 5 "$work/source.wad" "$plays/exit.lmp"
+    "$cli" import "$work/source.wad" MAP05 -o "$run/exit.kdm" >/dev/null
+    before=$("$cli" info "$run/exit.kdm" | python3 "$root/tests/engines/level_totals.py" info)
+    printf 'show_endoom 0\n' >"$plays/q.cfg"
+    winplays=$(winepath -w "$plays" 2>/dev/null | tr -d '\r')
+    options="-playdemo $winplays\\exit.lmp -statdump $winplays\\stats.txt -extraconfig $winplays\\q.cfg -config $winplays\\d.cfg -nosound -nomusic -nograbmouse"
+    printf 'gamefile\t\t%s\r\nplayoption4\t\t%s\r\n' "$(winepath -w "$game" 2>/dev/null | tr -d '\r')" "$options" >"$run/keldra.cfg"
+
+    start_view_editor "$run"
+    menu f 2
+    file_dialog "Open" "$(winepath -w "$run" 2>/dev/null | tr -d '\r')\\exit.kdm"
+    expect_title "Keldra - [exit.kdm - MAP05]" "the exit level opened"
+    expect_status 3 " Sectors: 2  Linedefs: 7  Vertices: 6  Things: 9" "the exit level opened"
+    # The view on the map's origin at scale 1: map (x, y) is at screen
+    # (cx + x, cy - y).
+    focus_main
+    xdotool key c r
+    expect_status 1 " Center: X 0 Y 0" "C centres the view"
+    expect_status 2 " Scale: 1.000" "R sets scale 1"
+}
+at() { echo $((cx + $1)) $((cy - $2)); }
+
+# After F9 with the exit level's demo: the game finished the level by itself,
+# no warning came, the totals it played are the saved map's ($1), and the
+# built PWAD passes keldra-cli check.
+expect_exit_level_played() {
+    wait_until '[ -s "$plays/stats.txt" ]' 90 || fail "the engine wrote no statdump: the level was not finished"
+    wait_until '! pgrep -f -- "-statdump $plays/stats.txt" >/dev/null' 30 || fail "chocolate-doom did not end by itself"
+    no_box "Keldra" || fail "a warning after a game that ran: $(probe text Keldra 65535)"
+    played=$(python3 "$root/tests/engines/level_totals.py" statdump "$plays/stats.txt")
+    [ "$played" = "$1" ] || fail "the engine played '$played', the edited map holds '$1': $(cat "$plays/stats.txt")"
+    "$cli" check "$run/exit.wad" MAP05 >"$work/check.txt" 2>&1 || fail "the built PWAD does not pass keldra-cli check: $(cat "$work/check.txt")"
+    echo "played: $played (the level alone: $before)"
 }

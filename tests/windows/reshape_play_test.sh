@@ -14,40 +14,10 @@
 #
 #   tests/windows/reshape_play_test.sh BUILD_DIR ARTIFACT_DIR NATIVE_KELDRA_CLI
 . "$(dirname "$0")/harness.sh"
-[ -n "$cli" ] || fail "the native keldra-cli is needed for the map's totals"
-game=/usr/games/chocolate-doom
-[ -x "$game" ] || fail "$game is not installed"
-
 red=255,0,0
 white=255,255,255
 
-# --- the level, its demo and the engine's settings ----------------------------
-
-plays="$work/p"
-mkdir -p "$plays"
-# MAP05: two rooms over x 0..512, y 0..256; the demo walks east over the
-# exit line. At skill 3 it counts kills 2, items 2, secrets 1.
-python3 "$root/tests/engines/exit_level.py" 5 "$work/source.wad" "$plays/exit.lmp"
-"$cli" import "$work/source.wad" MAP05 -o "$run/exit.kdm" >/dev/null
-before=$("$cli" info "$run/exit.kdm" | python3 "$root/tests/engines/level_totals.py" info)
-printf 'show_endoom 0\n' >"$plays/q.cfg"
-winpath() { winepath -w "$1" 2>/dev/null | tr -d '\r'; }
-winplays=$(winpath "$plays")
-options="-playdemo $winplays\\exit.lmp -statdump $winplays\\stats.txt -extraconfig $winplays\\q.cfg -config $winplays\\d.cfg -nosound -nomusic -nograbmouse"
-printf 'gamefile\t\t%s\r\nplayoption4\t\t%s\r\n' "$(winpath "$game")" "$options" >"$run/keldra.cfg"
-
-start_view_editor "$run"
-menu f 2
-file_dialog "Open" "$(winpath "$run")\\exit.kdm"
-expect_title "Keldra - [exit.kdm - MAP05]" "the exit level opened"
-expect_status 3 " Sectors: 2  Linedefs: 7  Vertices: 6  Things: 9" "the exit level opened"
-# The view on the map's origin at scale 1: map (x, y) is at screen
-# (cx + x, cy - y).
-focus_main
-xdotool key c r
-expect_status 1 " Center: X 0 Y 0" "C centres the view"
-expect_status 2 " Scale: 1.000" "R sets scale 1"
-at() { echo $((cx + $1)) $((cy - $2)); }
+open_exit_level
 
 # --- a room below the level, a berserk pack in it -----------------------------
 
@@ -112,11 +82,5 @@ totals=$("$cli" info "$run/exit.kdm" | python3 "$root/tests/engines/level_totals
 
 focus_main
 xdotool key F9
-wait_until '[ -s "$plays/stats.txt" ]' 90 || fail "the engine wrote no statdump: the level was not finished"
-wait_until '! pgrep -f -- "-statdump $plays/stats.txt" >/dev/null' 30 || fail "chocolate-doom did not end by itself"
-no_box "Keldra" || fail "a warning after a game that ran: $(probe text Keldra 65535)"
-played=$(python3 "$root/tests/engines/level_totals.py" statdump "$plays/stats.txt")
-[ "$played" = "$totals" ] || fail "the engine played '$played', the edited map holds '$totals': $(cat "$plays/stats.txt")"
-"$cli" check "$run/exit.wad" MAP05 >"$work/check.txt" 2>&1 || fail "the built PWAD does not pass keldra-cli check: $(cat "$work/check.txt")"
-echo "played: $played (the level alone: $before)"
+expect_exit_level_played "$totals"
 echo "Reshaping to play under Wine: ok in $(($(date +%s) - began)) s (screenshots in $artifacts)"
