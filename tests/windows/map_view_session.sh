@@ -21,6 +21,8 @@
 #                           play it with that demo in chocolate-doom; sets
 #                           plays, before (its totals) and at X Y (a map
 #                           point on the screen, the view centred at scale 1)
+#   berserk_at X Y [SHOT]   a berserk pack placed at map point (X, Y) through
+#                           the thing type menu (SHOT: a screenshot of it)
 
 [ -n "${frame_session_loaded:-}" ] || . "$root/tests/windows/frame_session.sh"
 
@@ -144,4 +146,21 @@ expect_exit_level_played() {
     [ "$played" = "$1" ] || fail "the engine played '$played', the edited map holds '$1': $(cat "$plays/stats.txt")"
     "$cli" check "$run/exit.wad" MAP05 >"$work/check.txt" 2>&1 || fail "the built PWAD does not pass keldra-cli check: $(cat "$work/check.txt")"
     echo "played: $played (the level alone: $before)"
+}
+
+# A berserk pack: an item the intermission counts, whose one state lasts for
+# ever, so the game draws no random number to stagger its animation (it
+# still draws one for every thing it spawns, which a demo's straight walk
+# does not depend on). A right click opens the thing type menu: the fifth
+# category (Power-up), its tenth type (Berserk Pack), its picture.
+berserk_at() {
+    xdotool mousemove $(at "$1" "$2") click 3
+    wait_until menu_open || fail "a right click opened no thing type menu"
+    xdotool key Down Down Down Down Down Right Down Down Down Down Down Down Down Down Down Right
+    if [ -n "${3:-}" ]; then
+        sleep 0.3 # for the screenshot only: the menu drawn
+        import -window root "$artifacts/$3"
+    fi
+    xdotool key Return
+    wait_until '! menu_open' || fail "the thing type menu stayed open"
 }

@@ -25,13 +25,8 @@ open_exit_level
 room $(at -384 -192) $(at -128 -320)
 away
 expect_status 3 " Sectors: 3  Linedefs: 11  Vertices: 10  Things: 9" "room R drawn"
-# A right click in the room's west half opens the thing type menu: the fifth
-# category (Power-up), its tenth type (Berserk Pack), its picture.
-xdotool mousemove $(at -352 -224) click 3
-wait_until menu_open || fail "a right click opened no thing type menu"
-xdotool key Down Down Down Down Down Right Down Down Down Down Down Down Down Down Down Right
-xdotool key Return
-wait_until '! menu_open' || fail "the thing type menu stayed open"
+# A berserk pack in the room's west half.
+berserk_at -352 -224
 expect_status 3 " Sectors: 3  Linedefs: 11  Vertices: 10  Things: 10" "the berserk pack placed"
 shot room.png
 [ "$(pixel room.png $(at -256 -256))" != "$white" ] || fail "a line across room R before any was drawn"

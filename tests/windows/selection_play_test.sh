@@ -25,19 +25,8 @@ open_exit_level
 room $(at -384 -192) $(at -256 -320)
 away
 expect_status 3 " Sectors: 3  Linedefs: 11  Vertices: 10  Things: 9" "room A drawn"
-# A berserk pack: an item the intermission counts, whose one state lasts for
-# ever, so the game draws no random number to stagger its animation (it
-# still draws one for every thing it spawns, which the demo's straight walk
-# does not depend on). A right click 32 units left of and above the room's
-# middle opens the thing type menu: the fifth category (Power-up), its
-# tenth type (Berserk Pack), its picture.
-xdotool mousemove $(at -352 -224) click 3
-wait_until menu_open || fail "a right click opened no thing type menu"
-xdotool key Down Down Down Down Down Right Down Down Down Down Down Down Down Down Down Right
-sleep 0.3 # for the screenshot only: the menu drawn
-import -window root "$artifacts/thing-menu.png"
-xdotool key Return
-wait_until '! menu_open' || fail "the thing type menu stayed open"
+# A berserk pack 32 units left of and above the room's middle.
+berserk_at -352 -224 thing-menu.png
 expect_status 3 " Sectors: 3  Linedefs: 11  Vertices: 10  Things: 10" "the berserk pack placed"
 shot room.png
 
