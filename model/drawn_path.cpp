@@ -87,9 +87,7 @@ void AppendCuts(const DrawPoint& a, const DrawPoint& b, std::vector<DrawPoint>& 
 // the linedef it lies on, or a new one.
 Vertex* VertexFor(const DrawPoint& p) {
     if (p.kind == kDrawOnVertex) return static_cast<Vertex*>(p.object);
-    for (Vertex* v = vertices; v; v = v->next) {
-        if (v->x == p.x && v->y == p.y) return v;
-    }
+    if (Vertex* v = FindVertexAt(p.x, p.y)) return v;
     if (p.kind == kDrawOnLinedef) {
         // An earlier split may have left the point on the linedef's copy.
         auto* l = static_cast<Linedef*>(p.object);
@@ -164,14 +162,9 @@ bool PathMeetsMap(const DrawPoint* points, int32_t n, bool closed) {
     // A vertex inside the polygon (not one of its corners) is part of
     // something the polygon goes round.
     for (const Vertex* v = vertices; v; v = v->next) {
-        bool corner = false, inside = false;
-        for (int32_t i = 0; i < n && !corner; ++i) {
-            const DrawPoint& a = points[i];
-            const DrawPoint& b = points[(i + 1) % n];
-            corner = a.x == v->x && a.y == v->y;
-            if (EdgeCrossesRay(a.x - v->x, a.y - v->y, b.x - v->x, b.y - v->y)) inside = !inside;
-        }
-        if (inside && !corner) return true;
+        bool corner = false;
+        for (int32_t i = 0; i < n && !corner; ++i) corner = points[i].x == v->x && points[i].y == v->y;
+        if (!corner && PointInPolygon(points, n, v->x, v->y)) return true;
     }
     return false;
 }
@@ -300,13 +293,7 @@ bool LayDrawnPath(const DrawPoint* points, int32_t n, bool closed) {
         }
     };
     // A closed path drawn counter-clockwise cuts void out of what it covers.
-    double twiceArea = 0;
-    for (int32_t i = 0; closed && i < n; ++i) {
-        const DrawPoint& a = points[i];
-        const DrawPoint& b = points[(i + 1) % n];
-        twiceArea += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
-    }
-    const bool cutsVoid = twiceArea > 0;
+    const bool cutsVoid = closed && PolygonTwiceArea(points, n) > 0;
     // Whether a walk goes round a part inside the closed path: its new sides
     // face inwards.
     auto insideDrawing = [&](int w) {
@@ -315,16 +302,7 @@ bool LayDrawnPath(const DrawPoint* points, int32_t n, bool closed) {
             if (!regionOf.contains(side.linedef)) continue;
             double x, y;
             PointBeside(side, x, y);
-            bool inside = false;
-            for (int32_t i = 0; i < n; ++i) {
-                const DrawPoint& a = points[i];
-                const DrawPoint& b = points[(i + 1) % n];
-                if (EdgeCrossesRay(static_cast<float>(a.x - x), static_cast<float>(a.y - y),
-                                   static_cast<float>(b.x - x), static_cast<float>(b.y - y))) {
-                    inside = !inside;
-                }
-            }
-            return inside;
+            return PointInPolygon(points, n, x, y);
         }
         return false;
     };

@@ -7,10 +7,15 @@
 
 #include "model/map.h"
 
-Vertex* MakeVertex(float x, float y) {
+Vertex* FindVertexAt(float x, float y) {
     for (Vertex* v = vertices; v; v = v->next) {
         if (v->x == x && v->y == y) return v;
     }
+    return nullptr;
+}
+
+Vertex* MakeVertex(float x, float y) {
+    if (Vertex* found = FindVertexAt(x, y)) return found;
     auto* v = new Vertex{};
     v->x = x;
     v->y = y;
@@ -144,13 +149,9 @@ DrawPoint PointAtVertex(Vertex* vertex) { return {vertex->x, vertex->y, kDrawOnV
 
 void SnapToWhatIsThere(DrawPoint& p) {
     if (p.kind != kDrawFree) return;
-    for (Vertex* v = vertices; v; v = v->next) {
-        if (v->x == p.x && v->y == p.y) {
-            p = PointAtVertex(v);
-            return;
-        }
-    }
-    if (Linedef* l = FindLinedefAt(p)) {
+    if (Vertex* v = FindVertexAt(p.x, p.y)) {
+        p = PointAtVertex(v);
+    } else if (Linedef* l = FindLinedefAt(p)) {
         p.kind = kDrawOnLinedef;
         p.object = l;
     }
@@ -163,4 +164,27 @@ void SidePoint(const Linedef* l, int sign, double& x, double& y) {
     const double step = length == 0 ? 0 : std::min(1.0, length / 4) / length;
     x = (static_cast<double>(l->startVertex->x) + l->endVertex->x) / 2 + sign * dy * step;
     y = (static_cast<double>(l->startVertex->y) + l->endVertex->y) / 2 - sign * dx * step;
+}
+
+double PolygonTwiceArea(const DrawPoint* p, int32_t n) {
+    double sum = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const DrawPoint& a = p[i];
+        const DrawPoint& b = p[(i + 1) % n];
+        sum += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    return sum;
+}
+
+bool PointInPolygon(const DrawPoint* p, int32_t n, double x, double y) {
+    bool inside = false;
+    for (int32_t i = 0; i < n; ++i) {
+        const DrawPoint& a = p[i];
+        const DrawPoint& b = p[(i + 1) % n];
+        if (EdgeCrossesRay(static_cast<float>(a.x - x), static_cast<float>(a.y - y), static_cast<float>(b.x - x),
+                           static_cast<float>(b.y - y))) {
+            inside = !inside;
+        }
+    }
+    return inside;
 }

@@ -21,6 +21,8 @@ struct DrawPoint {
 // map units: the tolerance of the editing operations and the node builder.
 constexpr float kOnLineTolerance = 0.1f;
 
+// The first vertex at exactly (x, y), or null.
+Vertex* FindVertexAt(float x, float y);
 // The first vertex at exactly (x, y), or a new one appended there. Does not
 // mark the map modified.
 Vertex* MakeVertex(float x, float y);
@@ -69,6 +71,12 @@ inline bool EdgeCrossesRay(float ax, float ay, float bx, float by) {
 // Within 0.1 of the linedef's line and no more than 0.1 past either end (all bounds strict).
 bool PointOnLinedef(const DrawPoint& point, const Linedef* linedef);
 Linedef* FindLinedefAt(const DrawPoint& point);  // the first in list order
+
+// Twice the signed area of the polygon through the points (positive
+// counter-clockwise, map y pointing up); 0 when they all lie on one line.
+double PolygonTwiceArea(const DrawPoint* points, int32_t n);
+// Whether (x, y) lies inside the polygon through the points (even-odd rule).
+bool PointInPolygon(const DrawPoint* points, int32_t n, double x, double y);
 
 // Even-odd rule over every linedef naming the sector on one side only (one
 // with the sector on both sides lies inside it and does not count).

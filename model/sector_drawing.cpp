@@ -25,23 +25,6 @@ bool DoublesBack(const DrawPoint& a, const DrawPoint& b, const DrawPoint& c) {
     return ux * vy - uy * vx == 0 && ux * vx + uy * vy < 0;
 }
 
-// Twice the polygon's signed area; 0 when all its corners lie on one line.
-double TwiceArea(const DrawPoint* p, int32_t n) {
-    double sum = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        const DrawPoint& a = p[i];
-        const DrawPoint& b = p[(i + 1) % n];
-        sum += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
-    }
-    return sum;
-}
-
-Vertex* FindVertexAt(float x, float y) {
-    for (Vertex* v = vertices; v; v = v->next) {
-        if (v->x == x && v->y == y) return v;
-    }
-    return nullptr;
-}
 }  // namespace
 
 void SetNoTexture(char* field) {
@@ -154,7 +137,7 @@ bool CloseDrawing() {
     // Corners on one line (the grid can put them there) close nothing: the
     // closing edge would run back over the others.
     const int32_t n = numDrawPoints;
-    if (TwiceArea(drawPoints, n) == 0 || DoublesBack(drawPoints[n - 2], drawPoints[n - 1], drawPoints[0]) ||
+    if (PolygonTwiceArea(drawPoints, n) == 0 || DoublesBack(drawPoints[n - 2], drawPoints[n - 1], drawPoints[0]) ||
         DoublesBack(drawPoints[n - 1], drawPoints[0], drawPoints[1])) {
         ShowWarning("%s", kDoublesBackMessage);
         return false;
