@@ -1,0 +1,63 @@
+// Duplicate and unused vertices: found on small maps made one fault each,
+// and fixed so that the check is silent and the map still sound.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/geometry.h"
+#include "model/map.h"
+#include "model/map_history.h"
+#include "tests/check_support.h"
+#include "tests/map_invariants.h"
+#include "tests/test_support.h"
+
+namespace {
+
+class VertexChecksTest : public EditorTest {};
+
+struct VertexCase {
+    const char* name;
+    std::function<void()> fault;  // done to the clean level
+    const char* check;
+    std::vector<std::string> objects;
+};
+
+TEST_F(VertexChecksTest, EachFaultIsFoundOnItsObjectAndItsFixSilencesIt) {
+    const std::vector<VertexCase> cases = {
+        {"a lone vertex", [] { MakeVertex(512, 512); }, "unused-vertex", {"vertex 4"}},
+        {"a vertex left where the game puts another (cut toward zero)",
+         [] { MakeVertex(256.75f, 0.5f); },
+         "duplicate-vertex",
+         {"vertex 4"}},
+        {"two walls of the room meeting at two vertices in one place",
+         [] {
+             Vertex* twin = new Vertex{0, 256, {}, nullptr};
+             AppendVertex(twin);
+             LinedefNumber(1)->startVertex = twin;
+             NoteMapChanged();
+             CommitMapChange();
+         },
+         "duplicate-vertex",
+         {"vertex 4"}},
+    };
+    for (const VertexCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetMapState();
+        DrawCleanLevel();
+        ASSERT_EQ(FindingLines(CheckMap({})), std::vector<std::string>{});
+        c.fault();
+        const std::vector<Finding> findings = CheckMap({});
+        EXPECT_EQ(ObjectsFoundBy(findings, c.check), c.objects);
+        for (const Finding& f : findings) {
+            if (f.check == c.check) {
+                EXPECT_TRUE(FixFinding(f)) << FindingLine(f);
+            }
+        }
+        EXPECT_EQ(FindingLines(CheckMap({})), std::vector<std::string>{});
+        EXPECT_EQ(CheckMapInvariants(), "");
+    }
+}
+
+}  // namespace
