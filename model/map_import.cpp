@@ -1,6 +1,7 @@
 // Importing a map from a WAD.
 #include "model/map_import.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -139,6 +140,14 @@ bool ReadLinedefs(const MapRecords& lumps, const std::string& marker, ImportedMa
     return true;
 }
 
+// A node builder appends the vertices only its segs use after the level's
+// own; they are not the level's, and would be so many unused vertices.
+void DropSegVertexes(const MapRecords& lumps, ImportedMap& map) {
+    std::size_t used = 0;
+    for (const LinedefRecord& r : lumps.linedefs) used = std::max<std::size_t>({used, r.start + 1u, r.end + 1u});
+    if (map.vertices.size() > used) map.vertices.resize(used);
+}
+
 int ThingRow(int32_t type) {
     for (int row = 0; row < kNumThingTypes; ++row) {
         if (thingTypes[row].type == type) return row;
@@ -194,6 +203,7 @@ bool ImportMap(const WadFile& wad, const std::string& marker, std::string& error
     ReadVertexes(lumps.vertexes, map);
     ReadSectors(lumps.sectors, map);
     if (!ReadLinedefs(lumps, marker, map, error)) return false;
+    DropSegVertexes(lumps, map);
     ReadThings(lumps.things, map);
     ReplaceCurrentMap(map, slot);
     if (map.skippedLines || map.skippedThings) {

@@ -9,6 +9,9 @@
 #include "model/geometry.h"
 #include "model/map.h"
 #include "model/map_history.h"
+#include "model/map_import.h"
+#include "nodes/build.h"
+#include "resources/wad_file.h"
 #include "tests/check_support.h"
 #include "tests/map_invariants.h"
 #include "tests/test_support.h"
@@ -58,6 +61,23 @@ TEST_F(VertexChecksTest, EachFaultIsFoundOnItsObjectAndItsFixSilencesIt) {
         EXPECT_EQ(FindingLines(CheckMap({})), std::vector<std::string>{});
         EXPECT_EQ(CheckMapInvariants(), "");
     }
+}
+
+TEST_F(VertexChecksTest, ALevelReadFromABuiltPwadHasNoneOfTheNodeBuildersVertices) {
+    // An L-shaped room: the builder cuts a seg, and the cut's vertex comes
+    // after the level's own in VERTEXES.
+    RunScript("grid 0\nsector 0 0 0 256 128 256 128 128 256 128 256 0\nthing 0 64 64");
+    const int32_t ownVertices = numvertices;
+    std::string bytes;
+    BuildStats stats{};
+    ASSERT_TRUE(BuildPwad({}, bytes, stats));
+    ASSERT_GT(stats.vertexes, ownVertices);
+    WadFile wad;
+    std::string error;
+    ASSERT_TRUE(ParseWad(bytes, wad, error)) << error;
+    ASSERT_TRUE(ImportMap(wad, "MAP01", error)) << error;
+    EXPECT_EQ(numvertices, ownVertices);
+    EXPECT_EQ(ObjectsFoundBy(CheckMap({}), "unused-vertex"), std::vector<std::string>{});
 }
 
 }  // namespace

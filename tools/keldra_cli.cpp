@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/report.h"
+#include "checks/map_check.h"
 #include "model/level_totals.h"
 #include "model/map.h"
 #include "model/map_file.h"
@@ -47,6 +48,7 @@ const char* const kUsage =
     "                        [--pvs] [--pvs-matrix FILE] [--pvs-seconds N] [--pvs-threads N]\n"
     "       keldra-cli import WAD MAPxx -o MAP.kdm\n"
     "       keldra-cli check WAD [MAPxx]\n"
+    "       keldra-cli lint MAP.kdm [--fix] [--iwad IWAD] | lint WAD MAPxx [--iwad IWAD]\n"
     "       keldra-cli catalogue [IWAD]\n"
     "       keldra-cli export-image texture|flat|sprite NAME -o OUT.ppm|OUT.bmp [--iwad IWAD]\n"
     "       keldra-cli help | --help | --version\n";
@@ -269,6 +271,63 @@ bool LoadCatalogue(const std::string& path) {
     return false;
 }
 
+// The checker's findings, one a line; exit 1 when one is an error. The
+// texture checks need the game's art: without --iwad, doom2.wad here is
+// used when there is one.
+int Lint(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
+    std::string iwad;
+    bool fix = false;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--iwad" && i + 1 < args.size())
+            iwad = args[++i];
+        else if (args[i] == "--fix")
+            fix = true;
+        else if (!args[i].empty() && args[i][0] == '-')
+            return Usage();
+        else
+            files.push_back(args[i]);
+    }
+    if (files.empty() || files.size() > 2) return Usage();
+    const bool level = files.size() == 2;
+    if (level && fix) {
+        std::fprintf(stderr, "keldra-cli: --fix saves a map file; import the level first (keldra-cli import)\n");
+        return 2;
+    }
+    CheckOptions options;
+    if (!iwad.empty()) {
+        if (!LoadCatalogue(iwad)) return 1;
+        options.art = &catalogue;
+    } else if (FileExists("doom2.wad") && LoadIwadFile("doom2.wad")) {
+        options.art = &catalogue;
+    } else {
+        std::fprintf(stderr,
+                     "keldra-cli: no doom2.wad here and no --iwad: textures, flats and patches are not checked\n");
+    }
+    WorkingOn(files[0]);
+    if (level) {
+        WadFile wad;
+        std::string error;
+        if (!ReadWad(files[0], wad, error) || !ImportMap(wad, files[1], error)) {
+            std::fprintf(stderr, "keldra-cli: %s: %s\n", files[0].c_str(), error.c_str());
+            return 1;
+        }
+    } else if (!LoadMapFile(files[0])) {
+        return 1;
+    }
+    if (fix) {
+        const int fixes = FixAllFindings(options);
+        if (fixes > 0 && !SaveMapFile()) return 1;
+        std::fprintf(stderr, "keldra-cli: %s: %d fixed\n", files[0].c_str(), fixes);
+    }
+    bool error = false;
+    for (const Finding& f : CheckMap(options)) {
+        std::printf("%s\n", FindingLine(f).c_str());
+        error = error || f.severity == Severity::kError;
+    }
+    return error ? 1 : 0;
+}
+
 int CatalogueInfo(const std::vector<std::string>& args) {
     const std::string path = args.size() > 2 ? args[2] : "doom2.wad";
     const auto start = std::chrono::steady_clock::now();
@@ -370,6 +429,7 @@ int Run(const std::vector<std::string>& args) {
     if (args.size() >= 2 && args[1] == "import") return Import(args);
     if (args.size() >= 2 && args[1] == "check") return Check(args);
     if (args.size() >= 2 && args[1] == "catalogue") return CatalogueInfo(args);
+    if (args.size() >= 2 && args[1] == "lint") return Lint(args);
     if (args.size() >= 2 && args[1] == "export-image") return ExportImage(args);
     return Usage();
 }
