@@ -34,7 +34,7 @@ char* PartField(Sidedef& side, int part) {
 const char* PartField(const Sidedef& side, int part) { return PartField(const_cast<Sidedef&>(side), part); }
 
 struct TextureFacts {
-    int32_t number;     // in TEXTURE1: 0 is drawn as nothing
+    int32_t number;  // in TEXTURE1: 0 is drawn as nothing
     int32_t height;
     bool sharedColumn;  // a column covered by more than one patch: built as a composite
 };
@@ -105,11 +105,10 @@ std::vector<DrawnPart> PartsDrawn(const Linedef& l, int sideNumber, HeightOf hei
     std::vector<DrawnPart> parts;
     if (!front) return parts;
     if (!back) {
-        const int32_t textureTop = (l.flags & kLinedefLowerUnpegged)
-                                       ? front->floorHeight + heightOf(side.middle)
-                                       : front->ceilingHeight;
-        parts.push_back({kMiddle, front->ceilingHeight, front->floorHeight,
-                         textureTop + side.yOffset - front->ceilingHeight});
+        const int32_t textureTop =
+            (l.flags & kLinedefLowerUnpegged) ? front->floorHeight + heightOf(side.middle) : front->ceilingHeight;
+        parts.push_back(
+            {kMiddle, front->ceilingHeight, front->floorHeight, textureTop + side.yOffset - front->ceilingHeight});
         return parts;
     }
     // Under a sky on both sides the wall starts at the other side's ceiling,
@@ -117,8 +116,8 @@ std::vector<DrawnPart> PartsDrawn(const Linedef& l, int sideNumber, HeightOf hei
     const int32_t wallTop = SkyCeiling(front) && SkyCeiling(back) ? back->ceilingHeight : front->ceilingHeight;
     int32_t lowerLimit = wallTop;
     if (back->ceilingHeight < wallTop) {
-        const int32_t textureTop = (l.flags & kLinedefUpperUnpegged) ? wallTop
-                                                                      : back->ceilingHeight + heightOf(side.upper);
+        const int32_t textureTop =
+            (l.flags & kLinedefUpperUnpegged) ? wallTop : back->ceilingHeight + heightOf(side.upper);
         const int32_t bottom = std::max(back->ceilingHeight, front->floorHeight);
         parts.push_back({kUpper, wallTop, bottom, textureTop + side.yOffset - wallTop});
         lowerLimit = std::min(lowerLimit, bottom);
@@ -129,6 +128,88 @@ std::vector<DrawnPart> PartsDrawn(const Linedef& l, int sideNumber, HeightOf hei
         parts.push_back({kLower, top, front->floorHeight, textureTop + side.yOffset - top});
     }
     return parts;
+}
+
+// The sectors whose heights a special can change: those a tagged special
+// names, and the sector behind a line whose special needs no tag (a door
+// opened by hand).
+std::unordered_set<const Sector*> MovableSectors() {
+    std::unordered_set<int32_t> tags;
+    std::unordered_set<const Sector*> movable;
+    for (const Linedef* l = linedefs; l; l = l->next) {
+        if (l->special == 0) continue;
+        if (l->tag != 0)
+            tags.insert(l->tag);
+        else if (l->left.sector)
+            movable.insert(l->left.sector);
+    }
+    for (const Sector* s = sectors; s; s = s->next) {
+        if (s->tag != 0 && tags.count(s->tag)) movable.insert(s);
+    }
+    return movable;
+}
+
+// Whether the player can look at the walls of a sector from inside it. A
+// sector too low to stand in whose heights never change is taken for a
+// place the player does not look into: a pit of sky beyond the level's
+// edge, a closed hollow, the space under a sealed ceiling.
+bool LookedInto(const Sector* s, const std::unordered_set<const Sector*>& movable) {
+    return s->ceilingHeight - s->floorHeight >= kPlayerHeight || movable.count(s) != 0;
+}
+
+struct SidePart {
+    int side;  // 0 right, 1 left
+    int part;
+};
+
+// A name the renderer draws nothing for.
+bool Undrawn(const ArtIndex* art, const char* field) {
+    if (NoTextureMark(field)) return true;
+    const TextureFacts* t = art ? art->Texture(field) : nullptr;
+    return t && t->number == 0;
+}
+
+// The parts the renderer would draw but has no texture for, by linedef. A
+// sector no one-sided line bounds, all of whose lowers (uppers) are left
+// out, is a fake floor (ceiling) made on purpose: the floor beyond it is
+// what the player sees there, so those parts are not counted.
+std::unordered_map<const Linedef*, std::vector<SidePart>> UndrawnParts(const ArtIndex* art) {
+    struct Tally {
+        int needed[3] = {};
+        int missing[3] = {};
+        bool enclosed = true;
+    };
+    const std::unordered_set<const Sector*> movable = MovableSectors();
+    std::unordered_map<const Sector*, Tally> tally;
+    std::unordered_map<const Linedef*, std::vector<SidePart>> found;
+    const auto noHeight = [](const char*) { return 0; };
+    for (const Linedef* l = linedefs; l; l = l->next) {
+        if (l->right.sector && !l->left.sector) tally[l->right.sector].enclosed = false;
+        for (int s = 0; s < 2; ++s) {
+            const Sidedef& side = s == 0 ? l->right : l->left;
+            if (!side.sector || !LookedInto(side.sector, movable)) continue;
+            for (const DrawnPart& p : PartsDrawn(*l, s, noHeight)) {
+                Tally& t = tally[side.sector];
+                ++t.needed[p.part];
+                if (!Undrawn(art, PartField(side, p.part))) continue;
+                ++t.missing[p.part];
+                found[l].push_back({s, p.part});
+            }
+        }
+    }
+    for (auto at = found.begin(); at != found.end();) {
+        const Linedef* l = at->first;
+        std::vector<SidePart>& parts = at->second;
+        parts.erase(std::remove_if(parts.begin(), parts.end(),
+                                   [&](const SidePart& p) {
+                                       if (p.part == kMiddle) return false;
+                                       const Tally& t = tally[p.side == 0 ? l->right.sector : l->left.sector];
+                                       return t.enclosed && t.missing[p.part] == t.needed[p.part];
+                                   }),
+                    parts.end());
+        at = parts.empty() ? found.erase(at) : std::next(at);
+    }
+    return found;
 }
 
 // "右側の上段"
@@ -144,8 +225,12 @@ int32_t HeightIn(const ArtIndex& art, const char* field) {
     return t ? t->height : 0;
 }
 
-void CheckLinedef(CheckContext& c, const ArtIndex& art, const Linedef& l, int32_t number) {
+void CheckLinedef(CheckContext& c, const ArtIndex& art, const std::unordered_set<const Sector*>& movable,
+                  const std::vector<SidePart>* undrawn, const Linedef& l, int32_t number) {
     std::string unknown, missing, garbage, medusa;
+    if (undrawn) {
+        for (const SidePart& p : *undrawn) Append(missing, PartText(p.side, p.part));
+    }
     const auto heightOf = [&](const char* field) { return HeightIn(art, field); };
     for (int s = 0; s < 2; ++s) {
         const Sidedef& side = s == 0 ? l.right : l.left;
@@ -156,14 +241,11 @@ void CheckLinedef(CheckContext& c, const ArtIndex& art, const Linedef& l, int32_
             if (!NoTextureMark(field) && !art.Texture(field))
                 Append(unknown, PartText(s, part) + " \"" + NameText(field) + "\"");
         }
+        if (!LookedInto(side.sector, movable)) continue;
         for (const DrawnPart& p : PartsDrawn(l, s, heightOf)) {
             const char* field = PartField(side, p.part);
             const TextureFacts* t = art.Texture(field);
-            if (NoTextureMark(field) || (t && t->number == 0)) {
-                Append(missing, PartText(s, p.part));
-                continue;
-            }
-            if (!t || t->height >= kWallColumnRows || p.top <= p.bottom) continue;
+            if (!t || t->number == 0 || t->height >= kWallColumnRows || p.top <= p.bottom) continue;
             const int32_t rows = p.top - p.bottom;
             const int32_t firstRow = ((p.rowAtTop % kWallColumnRows) + kWallColumnRows) % kWallColumnRows;
             if (firstRow + rows > t->height) {
@@ -189,8 +271,8 @@ void CheckLinedef(CheckContext& c, const ArtIndex& art, const Linedef& l, int32_
                  missing.c_str());
     if (!medusa.empty())
         c.Report("medusa", Severity::kWarning, kObjectLinedef, number, false,
-                 "LINEDEF %d の両面の中段 (%s) は複数のパッチが重なるテクスチャで、ゲームではごみが描かれます",
-                 number, medusa.c_str());
+                 "LINEDEF %d の両面の中段 (%s) は複数のパッチが重なるテクスチャで、ゲームではごみが描かれます", number,
+                 medusa.c_str());
     if (!garbage.empty())
         c.Report("tutti-frutti", Severity::kWarning, kObjectLinedef, number, false,
                  "LINEDEF %d の%s: ゲームはテクスチャの行を %d で折り返すので、高さを超えた行にごみが描かれます",
@@ -200,8 +282,13 @@ void CheckLinedef(CheckContext& c, const ArtIndex& art, const Linedef& l, int32_
 void RunTextureChecks(CheckContext& c) {
     if (!c.options.art) return;
     const ArtIndex art(*c.options.art);
-    for (std::size_t i = 0; i < c.linedefs.size(); ++i)
-        CheckLinedef(c, art, *c.linedefs[i], static_cast<int32_t>(i));
+    const std::unordered_set<const Sector*> movable = MovableSectors();
+    const auto undrawn = UndrawnParts(&art);
+    for (std::size_t i = 0; i < c.linedefs.size(); ++i) {
+        const auto at = undrawn.find(c.linedefs[i]);
+        CheckLinedef(c, art, movable, at == undrawn.end() ? nullptr : &at->second, *c.linedefs[i],
+                     static_cast<int32_t>(i));
+    }
     for (std::size_t i = 0; i < c.sectors.size(); ++i) {
         const Sector& s = *c.sectors[i];
         std::string unknown;
@@ -236,18 +323,15 @@ bool FixMissingTexture(const Finding& f) {
         art = index.get();
     }
     const char* const defaults[] = {defaultUpper, defaultMiddle, defaultLower};
-    const auto heightOf = [&](const char* field) { return art ? HeightIn(*art, field) : 0; };
+    const auto undrawn = UndrawnParts(art);
+    const auto at = undrawn.find(l);
+    if (at == undrawn.end()) return false;
     std::vector<char*> fields;
     std::vector<const char*> names;
-    for (int s = 0; s < 2; ++s) {
-        Sidedef& side = s == 0 ? l->right : l->left;
-        for (const DrawnPart& p : PartsDrawn(*l, s, heightOf)) {
-            char* field = PartField(side, p.part);
-            if (!NoTextureMark(field) && !(art && art->Texture(field) && art->Texture(field)->number == 0)) continue;
-            if (!Drawable(art, defaults[p.part])) return false;
-            fields.push_back(field);
-            names.push_back(defaults[p.part]);
-        }
+    for (const SidePart& p : at->second) {
+        if (!Drawable(art, defaults[p.part])) return false;
+        fields.push_back(PartField(p.side == 0 ? l->right : l->left, p.part));
+        names.push_back(defaults[p.part]);
     }
     if (fields.empty()) return false;
     for (std::size_t i = 0; i < fields.size(); ++i) std::memcpy(fields[i], names[i], 8);

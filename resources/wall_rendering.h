@@ -22,3 +22,7 @@ constexpr int32_t kLinedefLowerUnpegged = 16;  // ML_DONTPEGBOTTOM
 // (r_draw.c R_DrawColumn): a texture shorter than it shows bytes from
 // beyond its columns wherever the wall reaches rows past its height.
 constexpr int32_t kWallColumnRows = 128;
+
+// The player's height (info.c, MT_PLAYER): the player cannot stand in a
+// sector lower than this.
+constexpr int32_t kPlayerHeight = 56;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/names.h"
@@ -27,8 +28,10 @@ struct ArtTexture {
 // texture is the one the game draws as nothing.
 std::string TextureIwad() {
     const std::vector<ArtTexture> textures = {
-        {"AASHITTY", 64, 128, {{0, 0}}},  {"GRAY1", 64, 128, {{0, 0}}},
-        {"STEP", 32, 16, {{1, 0}}},       {"SHORT72", 64, 72, {{0, 0}}},
+        {"AASHITTY", 64, 128, {{0, 0}}},
+        {"GRAY1", 64, 128, {{0, 0}}},
+        {"STEP", 32, 16, {{1, 0}}},
+        {"SHORT72", 64, 72, {{0, 0}}},
         {"SIDEBY", 128, 128, {{0, 0}, {0, 64}}},  // two patches, no column shared
         {"OVERLAP", 64, 128, {{0, 0}, {1, 16}}},  // columns 16 to 47 under both
     };
@@ -55,12 +58,9 @@ std::string TextureIwad() {
         return PictureLump(width, height,
                            std::vector<std::vector<Post>>(width, {{0, std::vector<uint8_t>(height, 7)}}));
     };
-    std::vector<TestLump> lumps = {{"PLAYPAL", std::string(768, '\0')},
-                                   {"PNAMES", pnames},
-                                   {"WALL", picture(64, 128)},
-                                   {"STEPP", picture(32, 16)},
-                                   {"TEXTURE1", texture1},
-                                   {"F_START", ""}};
+    std::vector<TestLump> lumps = {
+        {"PLAYPAL", std::string(768, '\0')}, {"PNAMES", pnames},     {"WALL", picture(64, 128)},
+        {"STEPP", picture(32, 16)},          {"TEXTURE1", texture1}, {"F_START", ""}};
     for (const char* flat : {"FLOOR1_1", "FLAT18", "F_SKY1"}) lumps.push_back({flat, std::string(4096, '\1')});
     lumps.push_back({"F_END", ""});
     return WadBytes("IWAD", lumps);
@@ -161,6 +161,45 @@ TEST_F(TextureChecksTest, EachFaultIsFoundOnItsObjectAndNothingElseIs) {
              return kSilent;
          },
          ""},
+        {"a pit inside A with one of its lowers left out",
+         [] {
+             RunScript("sector 64 64 64 128 128 128 128 64\n");
+             SectorForNum(2)->floorHeight = -32;
+             for (Linedef* l : {LinedefBetween(64, 64, 64, 128), LinedefBetween(64, 128, 128, 128),
+                                LinedefBetween(128, 128, 128, 64)})
+                 SetName(SideIn(l, SectorForNum(2)).lower, "GRAY1");
+             return Found(LinedefBetween(128, 64, 64, 64));
+         },
+         "missing-texture"},
+        {"a pit inside A with all its lowers left out: a fake floor",
+         [] {
+             RunScript("sector 64 64 64 128 128 128 128 64\n");
+             SectorForNum(2)->floorHeight = -32;
+             return kSilent;
+         },
+         ""},
+        {"a sector too low to stand in that never moves is not looked into",
+         [] {
+             RoomB()->floorHeight = 100;
+             SetName(SideIn(SharedWall(), RoomA()).lower, "GRAY1");
+             SetName(SideIn(SharedWall(), RoomA()).upper, "-");
+             RoomB()->ceilingHeight = 140;
+             SetName(SideIn(SharedWall(), RoomB()).upper, "-");
+             for (Linedef* l = linedefs; l; l = l->next) {
+                 if (l->right.sector == RoomB() && !l->left.sector) SetName(l->right.middle, "-");
+             }
+             return kSilent;
+         },
+         ""},
+        {"the same low sector opened by a door",
+         [] {
+             RoomB()->floorHeight = 100;
+             SetName(SideIn(SharedWall(), RoomA()).lower, "GRAY1");
+             RoomB()->ceilingHeight = 140;
+             SharedWall()->special = 1;
+             return Found(SharedWall());
+         },
+         "missing-texture"},
         // Names the game stops on, drawn or not.
         {"an undrawn upper naming a texture the game lacks",
          [] {
