@@ -11,6 +11,7 @@ namespace {
 
 const CheckGroup* const kGroups[] = {
     &vertexChecks,
+    &textureChecks,
 };
 
 template <typename T>
