@@ -11,6 +11,8 @@ namespace {
 
 const CheckGroup* const kGroups[] = {
     &vertexChecks,
+    &specialChecks,
+    &limitChecks,
 };
 
 template <typename T>

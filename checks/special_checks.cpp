@@ -1,0 +1,108 @@
+// Linedef and sector specials the game does not know, manual doors it cannot
+// open, and tags that name nothing or that nothing names.
+#include <unordered_set>
+
+#include "checks/check_context.h"
+#include "resources/special_kinds.h"
+
+namespace {
+
+Linedef* LinedefAt(int32_t number) {
+    Linedef* l = linedefs;
+    for (int32_t i = 0; l && i < number; ++i) l = l->next;
+    return number >= 0 ? l : nullptr;
+}
+
+// Whether one of the game's monsters opens or moves the sectors of a tag
+// when it dies (A_BossDeath, A_KeenDie in DOOM II v1.9's p_enemy.c).
+bool TagTriggeredByMonsters(const CheckContext& c, int32_t tag) {
+    bool mancubus = false, arachnotron = false, keen = false;
+    for (const Thing* t : c.things) {
+        mancubus |= t->type == kMancubusType;
+        arachnotron |= t->type == kArachnotronType;
+        keen |= t->type == kCommanderKeenType;
+    }
+    const bool map07 = mapSlot == 7;
+    if (tag == kBossDeathLowerTag) return keen || (map07 && mancubus);
+    if (tag == kBossDeathRaiseTag) return map07 && arachnotron;
+    return false;
+}
+
+void RunSpecialChecks(CheckContext& c) {
+    std::unordered_set<int32_t> sectorTags, triggeredTags;
+    for (const Sector* s : c.sectors) sectorTags.insert(s->tag);
+    for (std::size_t i = 0; i < c.linedefs.size(); ++i) {
+        const Linedef* l = c.linedefs[i];
+        const int32_t n = static_cast<int32_t>(i);
+        if (l->special == 0) continue;
+        const uint32_t kinds = LinedefSpecialKinds(l->special);
+        if (kinds == 0) {
+            c.Report("unknown-line-special", Severity::kWarning, kObjectLinedef, n, true,
+                     "LINEDEF %d の特殊効果 %d はゲームにないので、何も起きません", n, l->special);
+            continue;
+        }
+        // EV_VerticalDoor takes the sector of the side behind the line, and
+        // stops the game with I_Error when there is none.
+        if ((kinds & kSpecialManualDoor) && !l->left.sector) {
+            c.Report("door-one-sided", Severity::kError, kObjectLinedef, n, false,
+                     "LINEDEF %d は手動で開くドア (特殊効果 %d) ですが裏側がないので、使うとゲームが止まります", n,
+                     l->special);
+        }
+        if (!(kinds & kSpecialNeedsTag)) continue;
+        triggeredTags.insert(l->tag);
+        if (l->tag == 0) {
+            // P_FindSectorFromLineTag matches tag 0 like any other.
+            c.Report("tag-missing", Severity::kWarning, kObjectLinedef, n, false,
+                     "LINEDEF %d の特殊効果 %d はタグのセクターを動かしますが、タグが 0 "
+                     "なのでタグのない全セクターが動きます",
+                     n, l->special);
+        } else if (!sectorTags.count(l->tag)) {
+            c.Report("tag-no-target", Severity::kWarning, kObjectLinedef, n, false,
+                     "LINEDEF %d のタグ %d のセクターがないので、特殊効果 %d は何もしません", n, l->tag, l->special);
+        }
+    }
+    for (std::size_t i = 0; i < c.sectors.size(); ++i) {
+        const Sector* s = c.sectors[i];
+        const int32_t n = static_cast<int32_t>(i);
+        if (!IsKnownSectorSpecial(s->special)) {
+            c.Report("unknown-sector-special", Severity::kError, kObjectSector, n, true,
+                     "SECTOR %d の特殊効果 %d はゲームにないので、プレイヤーがその床に立つとゲームが止まります", n,
+                     s->special);
+        }
+        if (s->tag != 0 && !triggeredTags.count(s->tag) && !TagTriggeredByMonsters(c, s->tag)) {
+            c.Report("tagged-sector-no-trigger", Severity::kNote, kObjectSector, n, false,
+                     "SECTOR %d のタグ %d を指す特殊効果の LINEDEF がありません", n, s->tag);
+        }
+    }
+}
+
+bool FixSpecialFinding(const Finding& f) {
+    if (f.check == "unknown-line-special" && f.kind == kObjectLinedef) {
+        Linedef* l = LinedefAt(f.number);
+        if (!l || l->special == 0 || LinedefSpecialKinds(l->special) != 0) return false;
+        l->special = 0;
+        return true;
+    }
+    if (f.check == "unknown-sector-special" && f.kind == kObjectSector) {
+        Sector* s = SectorForNum(f.number);
+        if (!s || IsKnownSectorSpecial(s->special)) return false;
+        s->special = 0;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+const CheckGroup specialChecks = {
+    RunSpecialChecks,
+    FixSpecialFinding,
+    {
+        {"unknown-line-special", Severity::kWarning, "特殊効果を消す"},
+        {"unknown-sector-special", Severity::kError, "特殊効果を消す"},
+        {"door-one-sided", Severity::kError, ""},
+        {"tag-missing", Severity::kWarning, ""},
+        {"tag-no-target", Severity::kWarning, ""},
+        {"tagged-sector-no-trigger", Severity::kNote, ""},
+    },
+};
