@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/little_endian.h"
 #include "model/map.h"
 #include "nodes/build.h"
+#include "resources/wad_file.h"
 #include "tests/check_support.h"
 #include "tests/test_support.h"
 
@@ -234,6 +236,13 @@ TEST_F(LimitChecksTest, EachLimitIsReachedSilentlyAndPassedWithAFinding) {
              AddRoom(17000, 0, 17256, 256);
          },
          {"warning map-too-big map"}},
+        {"a column of rooms 34264 units tall",
+         [] {
+             AddRoom(0, -17000, 256, -16744);
+             AddPlayer(128, -16900);
+             AddRoom(0, 17000, 256, 17256);
+         },
+         {"warning map-too-big map"}},
         {"a room past the PWAD's 16-bit coordinates",
          [] {
              AddRoom(0, 0, 256, 256);
@@ -277,10 +286,24 @@ TEST_F(LimitChecksTest, TheBuildsNumbersAreReadAsTheGameReadsThem) {
     BuildStats stats{};
     ASSERT_TRUE(BuildPwad({}, bytes, stats));
     ASSERT_GT(stats.nodes, 1);
+    // The subsector that starts furthest into SEGS, and how many segs it has.
+    WadFile wad;
+    std::string error;
+    ASSERT_TRUE(ParseWad(bytes, wad, error)) << error;
+    const std::string subsectors = LumpBytes(wad, FindLump(wad, "SSECTORS"));
+    int32_t lastFirstSeg = 0, itsSegs = 0;
+    for (std::size_t at = 0; at + 4 <= subsectors.size(); at += 4) {
+        if (ReadU16(subsectors, at + 2) >= lastFirstSeg) {
+            lastFirstSeg = ReadU16(subsectors, at + 2);
+            itsSegs = ReadU16(subsectors, at);
+        }
+    }
+    ASSERT_GT(itsSegs, 1);  // its seg count is no stand-in for where it starts
+    ASSERT_NE(itsSegs, lastFirstSeg);
     const std::vector<BuiltCase> cases = {
         {"every number at its limit",
-         [](GameLimits& g, const BuildStats& s) {
-             g.lastSegIndex = s.segs - 1;
+         [&](GameLimits& g, const BuildStats& s) {
+             g.lastSegIndex = lastFirstSeg;
              g.lastVertexIndex = s.vertexes - 1;
              g.lastLinedefIndex = numlinedefs - 1;
              g.maxSubsectors = s.subsectors;
@@ -289,7 +312,7 @@ TEST_F(LimitChecksTest, TheBuildsNumbersAreReadAsTheGameReadsThem) {
          },
          {}},
         {"a subsector's first seg past the last index",
-         [](GameLimits& g, const BuildStats&) { g.lastSegIndex = 0; },
+         [&](GameLimits& g, const BuildStats&) { g.lastSegIndex = lastFirstSeg - 1; },
          {"error limit-segs map"}},
         {"a seg's vertex past the last index",
          [](GameLimits& g, const BuildStats& s) { g.lastVertexIndex = s.vertexes - 2; },
