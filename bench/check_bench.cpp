@@ -4,9 +4,10 @@
 //     check-bench WAD [MAPxx ...] [--iwad IWAD] [--calls N]
 //
 // Imports each level (all of MAP01 to MAP32 when none is named) and prints
-// the milliseconds of one CheckMap call (the mean of N after one to warm up),
-// then the findings of all the levels by check and severity. With --iwad the
-// game's art is loaded, so the texture checks run too.
+// the milliseconds of one CheckMap call (the mean of N after one to warm up)
+// and of one without the limits (no build), then the findings of all the
+// levels by check and severity. With --iwad the game's art is loaded, so
+// the texture checks run too.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,17 +61,24 @@ int main(int argc, char** argv) {
         }
     }
     std::map<std::pair<std::string, std::string>, int> totals;
-    std::printf("%-6s %8s %10s %9s\n", "level", "linedefs", "check ms", "findings");
+    std::printf("%-6s %8s %10s %10s %9s\n", "level", "linedefs", "check ms", "no build", "findings");
     for (const std::string& marker : markers) {
         if (!ImportMap(wad, marker, error)) {
             std::fprintf(stderr, "check-bench: %s: %s\n", marker.c_str(), error.c_str());
             continue;
         }
         std::vector<Finding> findings = CheckMap(options);  // warms the allocator
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < calls; ++i) findings = CheckMap(options);
-        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-        std::printf("%-6s %8d %10.1f %9zu\n", marker.c_str(), numlinedefs, spent.count() / calls, findings.size());
+        const auto timed = [&](const CheckOptions& timedOptions) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < calls; ++i) findings = CheckMap(timedOptions);
+            const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+            return spent.count() / calls;
+        };
+        CheckOptions noLimits = options;
+        noLimits.limits = false;
+        const double withoutBuild = timed(noLimits);
+        const double whole = timed(options);
+        std::printf("%-6s %8d %10.1f %10.1f %9zu\n", marker.c_str(), numlinedefs, whole, withoutBuild, findings.size());
         for (const Finding& f : findings) ++totals[{f.check, SeverityName(f.severity)}];
     }
     std::printf("\n%-28s %-8s %6s\n", "check", "severity", "count");
