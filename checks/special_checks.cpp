@@ -48,8 +48,10 @@ void RunSpecialChecks(CheckContext& c) {
                      "LINEDEF %d は手動で開くドア (特殊効果 %d) ですが裏側がないので、使うとゲームが止まります", n,
                      l->special);
         }
-        if (!(kinds & kSpecialNeedsTag)) continue;
+        // A manual door's sector is often given its line's tag too: the
+        // sector is the line's, whatever the game does with the tag.
         triggeredTags.insert(l->tag);
+        if (!(kinds & kSpecialNeedsTag)) continue;
         if (l->tag == 0) {
             // P_FindSectorFromLineTag matches tag 0 like any other.
             c.Report("tag-missing", Severity::kWarning, kObjectLinedef, n, false,

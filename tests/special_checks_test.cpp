@@ -136,6 +136,14 @@ TEST_F(SpecialChecksTest, EachFaultIsFoundOnItsObjectAndNothingElse) {
              SectorForNum(1)->tag = 4;
          },
          {"note tagged-sector-no-trigger sector 1"}},
+        {"a manual door and the door's sector given one tag",
+         [] {
+             DrawTwoRooms();
+             SharedWall()->special = 1;
+             SharedWall()->tag = 4;
+             SectorForNum(1)->tag = 4;
+         },
+         {}},
         {"a tag only a special the game lacks names",
          [] {
              DrawTwoRooms();
