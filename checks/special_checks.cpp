@@ -1,8 +1,10 @@
 // Linedef and sector specials the game does not know, manual doors it cannot
 // open, and tags that name nothing or that nothing names.
+#include <unordered_map>
 #include <unordered_set>
 
 #include "checks/check_context.h"
+#include "model/geometry.h"
 #include "resources/special_kinds.h"
 
 namespace {
@@ -28,8 +30,30 @@ bool TagTriggeredByMonsters(const CheckContext& c, int32_t tag) {
     return false;
 }
 
+// Whether a teleport destination stands in a sector of the tag: EV_Teleport
+// (p_telept.c) looks for one there and does nothing without it. Answers are
+// kept by tag.
+bool TagHasTeleportDestination(const CheckContext& c, int32_t tag, std::unordered_map<int32_t, bool>& known) {
+    const auto at = known.find(tag);
+    if (at != known.end()) return at->second;
+    bool found = false;
+    for (const Thing* t : c.things) {
+        if (t->type != kTeleportDestinationType) continue;
+        for (const Sector* s : c.sectors) {
+            if (s->tag == tag && PointInSector(DrawPoint{t->x, t->y, kDrawFree, nullptr}, s)) {
+                found = true;
+                break;
+            }
+        }
+        if (found) break;
+    }
+    known[tag] = found;
+    return found;
+}
+
 void RunSpecialChecks(CheckContext& c) {
     std::unordered_set<int32_t> sectorTags, triggeredTags;
+    std::unordered_map<int32_t, bool> destinations;
     for (const Sector* s : c.sectors) sectorTags.insert(s->tag);
     for (std::size_t i = 0; i < c.linedefs.size(); ++i) {
         const Linedef* l = c.linedefs[i];
@@ -61,6 +85,10 @@ void RunSpecialChecks(CheckContext& c) {
         } else if (!sectorTags.count(l->tag)) {
             c.Report("tag-no-target", Severity::kWarning, kObjectLinedef, n, false,
                      "LINEDEF %d のタグ %d のセクターがないので、特殊効果 %d は何もしません", n, l->tag, l->special);
+        } else if ((kinds & kSpecialTeleport) && !TagHasTeleportDestination(c, l->tag, destinations)) {
+            c.Report("tag-no-target", Severity::kWarning, kObjectLinedef, n, false,
+                     "LINEDEF %d のタグ %d のセクターにテレポートの行き先 (Thing %d) がないので、テレポートしません", n,
+                     l->tag, kTeleportDestinationType);
         }
     }
     for (std::size_t i = 0; i < c.sectors.size(); ++i) {

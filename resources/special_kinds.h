@@ -31,3 +31,6 @@ constexpr int32_t kBossDeathRaiseTag = 667;  // MAP07 arachnotrons
 constexpr int32_t kMancubusType = 67;
 constexpr int32_t kArachnotronType = 68;
 constexpr int32_t kCommanderKeenType = 72;
+
+// Where a teleport line sends (MT_TELEPORTMAN).
+constexpr int32_t kTeleportDestinationType = 14;

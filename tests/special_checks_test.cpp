@@ -130,6 +130,32 @@ TEST_F(SpecialChecksTest, EachFaultIsFoundOnItsObjectAndNothingElse) {
              SharedWall()->tag = 9;
          },
          {"warning tag-no-target linedef 2"}},
+        {"a teleport into a tagged room with its destination",
+         [] {
+             DrawTwoRooms();
+             SharedWall()->special = 97;
+             SharedWall()->tag = 9;
+             SectorForNum(1)->tag = 9;
+             AddThing(14, 400, 128);
+         },
+         {}},
+        {"a teleport into a tagged room with no destination",
+         [] {
+             DrawTwoRooms();
+             SharedWall()->special = 97;
+             SharedWall()->tag = 9;
+             SectorForNum(1)->tag = 9;
+         },
+         {"warning tag-no-target linedef 2"}},
+        {"a teleport whose only destination is in another room",
+         [] {
+             DrawTwoRooms();
+             SharedWall()->special = 39;
+             SharedWall()->tag = 9;
+             SectorForNum(1)->tag = 9;
+             AddThing(14, 64, 64);
+         },
+         {"warning tag-no-target linedef 2"}},
         {"a tagged sector nothing moves",
          [] {
              DrawTwoRooms();
