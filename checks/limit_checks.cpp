@@ -171,10 +171,13 @@ void CheckBuild(CheckContext& c, const GameLimits& g) {
     BuildOptions options;
     options.failure = &failure;
     BuildStats stats{};
-    // The view keeps showing the subsectors of the user's last build.
+    // The view keeps showing the subsectors and partition lines of the
+    // user's last build.
     std::vector<std::vector<PolygonPoint>> shownSubsectors = std::move(subsectorPolygons);
+    std::vector<InvisibleLine> shownPartitions = std::move(invisibleLines);
     const bool built = BuildPwad(options, bytes, stats);
     subsectorPolygons = std::move(shownSubsectors);
+    invisibleLines = std::move(shownPartitions);
     if (!built) {
         // Other refusals (a linedef of no length...) are the geometry checks'.
         if (const char* check = CheckOfBuildFailure(failure))

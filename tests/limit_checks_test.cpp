@@ -11,6 +11,7 @@
 
 #include "base/little_endian.h"
 #include "model/map.h"
+#include "nodes/bsp_output.h"
 #include "nodes/build.h"
 #include "resources/wad_file.h"
 #include "tests/check_support.h"
@@ -267,6 +268,35 @@ TEST_F(LimitChecksTest, NothingIsBuiltWhenTheLimitsAreLeftOut) {
     CheckOptions options;
     options.limits = false;
     EXPECT_EQ(LimitFindings(CheckMap(options)), std::vector<std::string>{});
+}
+
+TEST_F(LimitChecksTest, TheViewKeepsShowingTheUsersLastBuild) {
+    RunScript(
+        "grid 0\n"
+        "sector 0 0 0 256 128 256 128 128 256 128 256 0\n"
+        "thing 0 64 64");
+    std::string bytes;
+    BuildStats stats{};
+    BuildOptions options;
+    options.computePvs = true;
+    ASSERT_TRUE(BuildPwad(options, bytes, stats));
+    const auto shown = [] {
+        std::vector<float> numbers;
+        for (const auto& polygon : subsectorPolygons) {
+            numbers.push_back(-1);  // where a polygon starts
+            for (const PolygonPoint& p : polygon) numbers.insert(numbers.end(), {p.x, p.y});
+        }
+        for (const InvisibleLine& l : invisibleLines) numbers.insert(numbers.end(), {l.x1, l.y1, l.x2, l.y2});
+        return numbers;
+    };
+    const std::vector<float> before = shown();
+    ASSERT_FALSE(invisibleLines.empty());
+    // A second L-shaped room, apart: a build now has other partitions.
+    RunScript("sector 512 0 512 256 640 256 640 128 768 128 768 0");
+    CheckMap({});
+    EXPECT_EQ(shown(), before);
+    ASSERT_TRUE(BuildPwad(options, bytes, stats));
+    EXPECT_NE(shown(), before);  // so the check above can tell
 }
 
 struct BuiltCase {
