@@ -1,5 +1,7 @@
 // Linedef and sector specials the game does not know, manual doors it cannot
 // open, and tags that name nothing or that nothing names.
+#include <algorithm>
+#include <cfloat>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -30,30 +32,52 @@ bool TagTriggeredByMonsters(const CheckContext& c, int32_t tag) {
     return false;
 }
 
-// Whether a teleport destination stands in a sector of the tag: EV_Teleport
-// (p_telept.c) looks for one there and does nothing without it. Answers are
-// kept by tag.
-bool TagHasTeleportDestination(const CheckContext& c, int32_t tag, std::unordered_map<int32_t, bool>& known) {
-    const auto at = known.find(tag);
-    if (at != known.end()) return at->second;
-    bool found = false;
-    for (const Thing* t : c.things) {
-        if (t->type != kTeleportDestinationType) continue;
-        for (const Sector* s : c.sectors) {
-            if (s->tag == tag && PointInSector(DrawPoint{t->x, t->y, kDrawFree, nullptr}, s)) {
-                found = true;
-                break;
+// The tags of the sectors that teleport destinations stand in: EV_Teleport
+// (p_telept.c) looks for one in the sectors of its tag and does nothing
+// without it. Found the first time a teleport asks.
+class DestinationTags {
+public:
+    bool Has(const CheckContext& c, int32_t tag) {
+        if (!found_) Find(c);
+        return tags_.count(tag) != 0;
+    }
+
+private:
+    struct Box {
+        float left = FLT_MAX, bottom = FLT_MAX, right = -FLT_MAX, top = -FLT_MAX;
+        bool Holds(float x, float y) const { return x >= left && x <= right && y >= bottom && y <= top; }
+    };
+
+    void Find(const CheckContext& c) {
+        found_ = true;
+        // Each sector's box first: most sectors are far from a destination.
+        std::unordered_map<const Sector*, Box> boxes;
+        for (const Linedef* l : c.linedefs) {
+            for (const Sector* s : {l->right.sector, l->left.sector}) {
+                if (!s || s->tag == 0) continue;
+                Box& b = boxes[s];
+                for (const Vertex* v : {l->startVertex, l->endVertex}) {
+                    b.left = std::min(b.left, v->x), b.right = std::max(b.right, v->x);
+                    b.bottom = std::min(b.bottom, v->y), b.top = std::max(b.top, v->y);
+                }
             }
         }
-        if (found) break;
+        for (const Thing* t : c.things) {
+            if (t->type != kTeleportDestinationType) continue;
+            for (const auto& [s, box] : boxes) {
+                if (tags_.count(s->tag) || !box.Holds(t->x, t->y)) continue;
+                if (PointInSector(DrawPoint{t->x, t->y, kDrawFree, nullptr}, s)) tags_.insert(s->tag);
+            }
+        }
     }
-    known[tag] = found;
-    return found;
-}
+
+    bool found_ = false;
+    std::unordered_set<int32_t> tags_;
+};
 
 void RunSpecialChecks(CheckContext& c) {
     std::unordered_set<int32_t> sectorTags, triggeredTags;
-    std::unordered_map<int32_t, bool> destinations;
+    DestinationTags destinations;
     for (const Sector* s : c.sectors) sectorTags.insert(s->tag);
     for (std::size_t i = 0; i < c.linedefs.size(); ++i) {
         const Linedef* l = c.linedefs[i];
@@ -85,7 +109,7 @@ void RunSpecialChecks(CheckContext& c) {
         } else if (!sectorTags.count(l->tag)) {
             c.Report("tag-no-target", Severity::kWarning, kObjectLinedef, n, false,
                      "LINEDEF %d のタグ %d のセクターがないので、特殊効果 %d は何もしません", n, l->tag, l->special);
-        } else if ((kinds & kSpecialTeleport) && !TagHasTeleportDestination(c, l->tag, destinations)) {
+        } else if ((kinds & kSpecialTeleport) && !destinations.Has(c, l->tag)) {
             c.Report("tag-no-target", Severity::kWarning, kObjectLinedef, n, false,
                      "LINEDEF %d のタグ %d のセクターにテレポートの行き先 (Thing %d) がないので、テレポートしません", n,
                      l->tag, kTeleportDestinationType);

@@ -156,6 +156,16 @@ TEST_F(SpecialChecksTest, EachFaultIsFoundOnItsObjectAndNothingElse) {
              AddThing(14, 64, 64);
          },
          {"warning tag-no-target linedef 2"}},
+        {"a teleport whose destination is in the notch of its L-shaped room, in the void",
+         [] {
+             DrawCleanLevel();
+             RunScript("sector 256 0 512 0 512 256 384 256 384 128 256 128");
+             LinedefNumber(0)->special = 97;
+             LinedefNumber(0)->tag = 9;
+             SectorForNum(1)->tag = 9;
+             AddThing(14, 300, 200);
+         },
+         {"warning tag-no-target linedef 0"}},
         {"a tagged sector nothing moves",
          [] {
              DrawTwoRooms();
