@@ -3,11 +3,14 @@
 // fixes silence their check and keep the map sound.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "model/map.h"
+#include "resources/game_tables.h"
+#include "resources/special_kinds.h"
 #include "resources/thing_types.h"
 #include "tests/check_support.h"
 #include "tests/map_invariants.h"
@@ -235,6 +238,43 @@ TEST_F(SpecialChecksTest, EachFaultIsFoundOnItsObjectAndNothingElse) {
         c.level();
         EXPECT_EQ(SpecialFindings(CheckMap({})), c.found);
     }
+}
+
+TEST(SpecialKinds, AgreeWithWhatTheSpecialsNamesSay) {
+    // The names come from the editor's own list, the kinds from the game's
+    // switches: each kind the names spell out must match.
+    struct Spelled {
+        uint32_t kind;
+        std::function<bool(const std::string&)> named;
+    };
+    const auto stop = [](const std::string& n) { return n.find(" Stop") != std::string::npos; };
+    const std::vector<Spelled> kinds = {
+        {kSpecialPlatform,
+         [&](const std::string& n) {
+             return (n.find(" Lift") != std::string::npos && !stop(n)) || n.find("(Tn)") != std::string::npos;
+         }},
+        {kSpecialPerpetual,
+         [&](const std::string& n) { return n.find("Lift(perpetual)") != std::string::npos && !stop(n); }},
+        {kSpecialNextHigher, [](const std::string& n) { return n.find(" UpLEF") != std::string::npos; }},
+        {kSpecialExit, [](const std::string& n) { return n.find(" Exit ") != std::string::npos; }},
+        {kSpecialTeleport, [](const std::string& n) { return n.find(" Teleport ") != std::string::npos; }},
+        {kSpecialScroller, [](const std::string& n) { return n.find(" Scrolling wall") != std::string::npos; }},
+        {kSpecialManualDoor,
+         [](const std::string& n) {
+             return n.find(" Door(L)") != std::string::npos && n.find(" G") == std::string::npos;
+         }},
+    };
+    for (int special = 1; special < kNumLinedefSpecials; ++special) {
+        if (special == 78 || special == 85) continue;  // named, but in none of the game's switches
+        const std::string name = linedefSpecialNames[special];
+        SCOPED_TRACE(name);
+        const uint32_t got = LinedefSpecialKinds(special);
+        EXPECT_TRUE(got & kSpecialKnown);
+        for (const Spelled& k : kinds) EXPECT_EQ((got & k.kind) != 0, k.named(name)) << k.kind;
+        // A special that acts on its own line or ends the level takes no tag.
+        EXPECT_EQ((got & kSpecialNeedsTag) == 0, (got & (kSpecialManualDoor | kSpecialExit | kSpecialScroller)) != 0);
+    }
+    for (const int32_t lacking : {-1, 78, 85, kNumLinedefSpecials, 0x2F80}) EXPECT_EQ(LinedefSpecialKinds(lacking), 0u);
 }
 
 TEST_F(SpecialChecksTest, UnknownSpecialsAreClearedAndNothingElseChanges) {
