@@ -50,3 +50,5 @@ struct CheckGroup {
 // The groups, in the order their checks are listed.
 extern const CheckGroup vertexChecks;
 extern const CheckGroup textureChecks;
+extern const CheckGroup specialChecks;
+extern const CheckGroup limitChecks;

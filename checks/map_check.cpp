@@ -12,6 +12,8 @@ namespace {
 const CheckGroup* const kGroups[] = {
     &vertexChecks,
     &textureChecks,
+    &specialChecks,
+    &limitChecks,
 };
 
 template <typename T>

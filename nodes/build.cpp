@@ -168,10 +168,15 @@ bool BuildMap(const BuildOptions& options) {
 }
 
 bool BuildPwad(const BuildOptions& options, std::string& wad, BuildStats& written) {
-    if (numlinedefs == 0) {
-        ShowWarning("BuildMap: LINEDEF が一つもないのでビルドできません");
+    // The checker's build keeps its reasons; any other shows them.
+    const auto fail = [&options](const std::string& reason, const char* shownAfter) {
+        if (options.failure)
+            *options.failure = reason;
+        else
+            ShowWarning("%s%s", reason.c_str(), shownAfter);
         return false;
-    }
+    };
+    if (numlinedefs == 0) return fail("BuildMap: LINEDEF が一つもないのでビルドできません", "");
     written = {};
     bspCancelRequested = options.cancelRequested;
     try {
@@ -181,7 +186,7 @@ bool BuildPwad(const BuildOptions& options, std::string& wad, BuildStats& writte
         auto segs = MakeSegs();
         cuts = 0;
         auto root = BuildBspTree(std::move(segs));
-        if (root->segs) {
+        if (root->segs && !options.failure) {
             ShowWarning(
                 "マップには凸形状のセクターが一つあるだけなので、ゲームプログラムの方で正しく扱えない可能性があります");
         }
@@ -198,14 +203,11 @@ bool BuildPwad(const BuildOptions& options, std::string& wad, BuildStats& writte
         bspCancelRequested = nullptr;
         ReleaseSectorLookup();
         ClearBuildTables();
-        ShowWarning("%s\nビルドを中止しました", failure.message.c_str());
-        return false;
+        return fail(failure.message, "\nビルドを中止しました");
     }
     bspCancelRequested = nullptr;
-    if (options.cancelRequested && options.cancelRequested()) {
-        ShowWarning("BuildMap: 中止しました\nビルドを中止しました");
-        return false;
-    }
+    if (options.cancelRequested && options.cancelRequested())
+        return fail("BuildMap: 中止しました", "\nビルドを中止しました");
     written.cuts = cuts;
     return true;
 }

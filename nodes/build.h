@@ -26,6 +26,9 @@ struct BuildOptions {
     // not an earlier build (PwadTarget::kOther); true lets it. Null (the
     // command-line tool): such a file is refused.
     std::function<bool(const std::string& path)> confirmReplace;
+    // Set (the map checker): the build shows nothing, and the reason it
+    // failed is left here instead of in a warning.
+    std::string* failure = nullptr;
 };
 
 // What is at the PWAD path before a build. An earlier build is a PWAD that
