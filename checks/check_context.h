@@ -49,3 +49,5 @@ struct CheckGroup {
 
 // The groups, in the order their checks are listed.
 extern const CheckGroup vertexChecks;
+extern const CheckGroup sectorChecks;
+extern const CheckGroup lineChecks;

@@ -11,6 +11,8 @@ namespace {
 
 const CheckGroup* const kGroups[] = {
     &vertexChecks,
+    &sectorChecks,
+    &lineChecks,
 };
 
 template <typename T>

@@ -1,0 +1,189 @@
+// Sectors that do not close, sides that name another sector than the one
+// the geometry puts there, sectors without area, and ceilings below floors.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "checks/check_context.h"
+#include "model/sector_references.h"
+
+namespace {
+
+// The built map's whole-number position of a vertex (cut toward zero).
+std::pair<int64_t, int64_t> PwadPlace(const Vertex* v) {
+    return {static_cast<int32_t>(v->x), static_cast<int32_t>(v->y)};
+}
+
+// What bounds each sector: the linedefs that name it on one side only, as
+// the game's floor and ceiling are drawn between them.
+struct Boundary {
+    std::vector<const Linedef*> lines;
+    bool named = false;  // some side names it, bounding or not
+};
+
+std::vector<Boundary> SectorBoundaries(const CheckContext& c) {
+    std::vector<Boundary> boundaries(c.sectors.size());
+    for (const Linedef* l : c.linedefs) {
+        for (const Sector* s : {l->right.sector, l->left.sector}) {
+            const int32_t n = c.Number(s);
+            if (n >= 0) boundaries[static_cast<std::size_t>(n)].named = true;
+        }
+        if (l->right.sector == l->left.sector) continue;
+        for (const Sector* s : {l->right.sector, l->left.sector}) {
+            const int32_t n = c.Number(s);
+            if (n >= 0) boundaries[static_cast<std::size_t>(n)].lines.push_back(l);
+        }
+    }
+    return boundaries;
+}
+
+// The lowest-numbered vertex at a place where an odd number of the
+// boundary's linedefs end (a closed boundary has an even number at each);
+// -1 when it closes.
+int32_t OpenVertex(const CheckContext& c, const Boundary& b) {
+    std::map<std::pair<int64_t, int64_t>, int> ends;
+    std::map<std::pair<int64_t, int64_t>, int32_t> firstVertex;
+    for (const Linedef* l : b.lines) {
+        for (const Vertex* v : {l->startVertex, l->endVertex}) {
+            const auto place = PwadPlace(v);
+            ++ends[place];
+            const int32_t n = c.Number(v);
+            const auto at = firstVertex.find(place);
+            if (at == firstVertex.end() || n < at->second) firstVertex[place] = n;
+        }
+    }
+    int32_t open = -1;
+    for (const auto& [place, count] : ends) {
+        if (count % 2 != 0 && (open < 0 || firstVertex[place] < open)) open = firstVertex[place];
+    }
+    return open;
+}
+
+// Whether every vertex of the boundary lies on one straight line (or the
+// boundary has none): the sector has no area the game could draw.
+bool WithoutArea(const Boundary& b) {
+    std::vector<std::pair<int64_t, int64_t>> places;
+    for (const Linedef* l : b.lines) {
+        places.push_back(PwadPlace(l->startVertex));
+        places.push_back(PwadPlace(l->endVertex));
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    if (places.size() < 3) return true;
+    const auto [ax, ay] = places.front();
+    const auto [bx, by] = places.back();
+    for (const auto& [x, y] : places) {
+        if ((bx - ax) * (y - ay) - (by - ay) * (x - ax) != 0) return false;
+    }
+    return true;
+}
+
+void RunSectorChecks(CheckContext& c) {
+    const std::vector<Boundary> boundaries = SectorBoundaries(c);
+    for (std::size_t i = 0; i < c.sectors.size(); ++i) {
+        const int32_t n = static_cast<int32_t>(i);
+        const Boundary& b = boundaries[i];
+        const int32_t open = b.lines.empty() ? -1 : OpenVertex(c, b);
+        if (open >= 0) {
+            c.Report("unclosed-sector", Severity::kWarning, kObjectSector, n, false,
+                     "セクター %d は頂点 %d のところで閉じていません", n, open);
+        }
+    }
+
+    // The sides in the order of their linedefs, the right side first.
+    std::vector<WrongSectorReference> wrong = FindWrongSectorReferences();
+    std::sort(wrong.begin(), wrong.end(), [&](const WrongSectorReference& a, const WrongSectorReference& b) {
+        return std::pair(c.Number(a.side.linedef), a.side.left) < std::pair(c.Number(b.side.linedef), b.side.left);
+    });
+    for (const WrongSectorReference& w : wrong) {
+        const int32_t line = c.Number(w.side.linedef);
+        const char* side = w.side.left ? "左側" : "右側";
+        const bool fixable = w.named && w.expected;
+        if (!w.named) {
+            c.Report("sector-reference", Severity::kWarning, kObjectLinedef, line, false,
+                     "LINEDEF %d の%sはセクターを持ちませんが、そこはセクター %d の中です", line, side,
+                     c.Number(w.expected));
+        } else if (!w.expected) {
+            c.Report("sector-reference", Severity::kWarning, kObjectLinedef, line, false,
+                     "LINEDEF %d の%sはセクター %d を指していますが、そこはどのセクターでもありません (外側か、閉じ"
+                     "ていません)",
+                     line, side, c.Number(w.named));
+        } else {
+            c.Report("sector-reference", Severity::kWarning, kObjectLinedef, line, fixable,
+                     "LINEDEF %d の%sはセクター %d を指していますが、そこはセクター %d です", line, side,
+                     c.Number(w.named), c.Number(w.expected));
+        }
+    }
+
+    for (std::size_t i = 0; i < c.sectors.size(); ++i) {
+        const int32_t n = static_cast<int32_t>(i);
+        const Boundary& b = boundaries[i];
+        if (!b.named) {
+            c.Report("degenerate-sector", Severity::kNote, kObjectSector, n, true,
+                     "セクター %d はどの LINEDEF にも使われていません", n);
+        } else if (WithoutArea(b)) {
+            c.Report("degenerate-sector", Severity::kWarning, kObjectSector, n, false,
+                     "セクター %d は面積がありません (境界の LINEDEF がすべて一直線の上にあります)", n);
+        }
+    }
+
+    for (std::size_t i = 0; i < c.sectors.size(); ++i) {
+        const Sector* s = c.sectors[i];
+        if (s->ceilingHeight >= s->floorHeight) continue;
+        const int32_t n = static_cast<int32_t>(i);
+        c.Report("ceiling-below-floor", Severity::kWarning, kObjectSector, n, false,
+                 "セクター %d の天井の高さ %d が床の高さ %d より低くなっています", n, s->ceilingHeight, s->floorHeight);
+    }
+}
+
+Linedef* LinedefForNum(int32_t number) {
+    Linedef* l = linedefs;
+    for (int32_t i = 0; l && i < number; ++i) l = l->next;
+    return number >= 0 ? l : nullptr;
+}
+
+bool NamedByASide(const Sector* s) {
+    for (const Linedef* l = linedefs; l; l = l->next) {
+        if (l->right.sector == s || l->left.sector == s) return true;
+    }
+    return false;
+}
+
+bool FixSectorFinding(const Finding& f) {
+    if (f.check == "sector-reference") {
+        // Each side of the linedef that names a sector where the geometry
+        // puts another is given that one.
+        Linedef* l = LinedefForNum(f.number);
+        if (!l || f.kind != kObjectLinedef) return false;
+        bool fixed = false;
+        for (const WrongSectorReference& w : FindWrongSectorReferences({{l, false}, {l, true}})) {
+            if (w.side.linedef != l || !w.named || !w.expected) continue;
+            w.side.Side().sector = w.expected;
+            fixed = true;
+        }
+        return fixed;
+    }
+    if (f.check == "degenerate-sector") {
+        Sector* s = SectorForNum(f.number);
+        if (!s || f.kind != kObjectSector || NamedByASide(s)) return false;
+        RemoveSector(s);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+const CheckGroup sectorChecks = {
+    RunSectorChecks,
+    FixSectorFinding,
+    {
+        {"unclosed-sector", Severity::kWarning, ""},
+        {"sector-reference", Severity::kWarning, "側が、形の上でそこにあるセクターを指すようにする"},
+        {"degenerate-sector", Severity::kWarning, "どの LINEDEF にも使われていないセクターを消す"},
+        {"ceiling-below-floor", Severity::kWarning, ""},
+    },
+};
