@@ -134,6 +134,9 @@ private:
     std::vector<std::vector<int32_t>> cells_;
 };
 
+// Whether the linedef has one sector on both sides.
+bool Inside(const Linedef* l) { return l->right.sector == l->left.sector; }
+
 std::vector<Segment> SegmentsWithLength(const CheckContext& c) {
     std::vector<Segment> segments;
     for (std::size_t i = 0; i < c.linedefs.size(); ++i) {
@@ -158,7 +161,11 @@ void RunLineChecks(CheckContext& c) {
     grid.Pairs([&](const Segment& s, const Segment& t) {
         const Meeting meeting = Meet(s, t);
         const auto pair = std::minmax(s.number, t.number);
-        if (meeting == Meeting::kCross) crossing.emplace_back(pair.second, pair.first);
+        // A linedef with one sector on both sides draws nothing, and the
+        // node builder divides what it crosses: a trigger line may cross
+        // walls freely.
+        const bool invisible = Inside(c.linedefs[pair.first]) || Inside(c.linedefs[pair.second]);
+        if (meeting == Meeting::kCross && !invisible) crossing.emplace_back(pair.second, pair.first);
         if (meeting == Meeting::kOverlap) overlapping.emplace_back(pair.second, pair.first);
     });
     std::sort(crossing.begin(), crossing.end());

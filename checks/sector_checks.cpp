@@ -81,6 +81,44 @@ bool WithoutArea(const Boundary& b) {
     return true;
 }
 
+// Whether the side breaks the rule by its own cast, and the sector it
+// should name instead.
+bool WrongSide(const SectorReferenceIndex& index, const MapSide& side, Sector*& expected) {
+    if (index.Check(side) != SectorReference::kBroken) return false;
+    return index.ExpectedSector(side, expected) && expected != side.Side().sector;
+}
+
+// Which sectors a special moves: those tagged by a linedef's special, and
+// those behind a linedef with a special that works on its back (doors).
+std::vector<bool> MovedSectors(const CheckContext& c) {
+    std::set<int32_t> tags;
+    std::vector<bool> moved(c.sectors.size(), false);
+    for (const Linedef* l : c.linedefs) {
+        if (l->special == 0) continue;
+        if (l->tag != 0) tags.insert(l->tag);
+        const int32_t back = c.Number(l->left.sector);
+        if (back >= 0) moved[static_cast<std::size_t>(back)] = true;
+    }
+    for (std::size_t i = 0; i < c.sectors.size(); ++i) {
+        if (tags.count(c.sectors[i]->tag)) moved[i] = true;
+    }
+    return moved;
+}
+
+// A sector on both sides of a linedef inside another, both of them closed
+// without it, is the known trick of a floor or a ceiling shown where it is
+// not; the same sector on both sides of a wall between two sectors leaves
+// them open.
+bool LooksLikeATrick(const CheckContext& c, const std::vector<Boundary>& boundaries, const Linedef* l,
+                     const Sector* expected) {
+    if (l->right.sector != l->left.sector) return false;
+    for (const Sector* s : {static_cast<const Sector*>(l->right.sector), expected}) {
+        const int32_t n = c.Number(s);
+        if (n >= 0 && OpenVertex(c, boundaries[static_cast<std::size_t>(n)]) >= 0) return false;
+    }
+    return true;
+}
+
 void RunSectorChecks(CheckContext& c) {
     const std::vector<Boundary> boundaries = SectorBoundaries(c);
     for (std::size_t i = 0; i < c.sectors.size(); ++i) {
@@ -93,28 +131,43 @@ void RunSectorChecks(CheckContext& c) {
         }
     }
 
-    // The sides in the order of their linedefs, the right side first.
-    std::vector<WrongSectorReference> wrong = FindWrongSectorReferences();
-    std::sort(wrong.begin(), wrong.end(), [&](const WrongSectorReference& a, const WrongSectorReference& b) {
-        return std::pair(c.Number(a.side.linedef), a.side.left) < std::pair(c.Number(b.side.linedef), b.side.left);
-    });
-    for (const WrongSectorReference& w : wrong) {
-        const int32_t line = c.Number(w.side.linedef);
-        const char* side = w.side.left ? "左側" : "右側";
-        const bool fixable = w.named && w.expected;
-        if (!w.named) {
-            c.Report("sector-reference", Severity::kWarning, kObjectLinedef, line, false,
-                     "LINEDEF %d の%sはセクターを持ちませんが、そこはセクター %d の中です", line, side,
-                     c.Number(w.expected));
-        } else if (!w.expected) {
-            c.Report("sector-reference", Severity::kWarning, kObjectLinedef, line, false,
-                     "LINEDEF %d の%sはセクター %d を指していますが、そこはどのセクターでもありません (外側か、閉じ"
-                     "ていません)",
-                     line, side, c.Number(w.named));
-        } else {
-            c.Report("sector-reference", Severity::kWarning, kObjectLinedef, line, fixable,
-                     "LINEDEF %d の%sはセクター %d を指していますが、そこはセクター %d です", line, side,
-                     c.Number(w.named), c.Number(w.expected));
+    // Each side by its own cast: sides merely next to a wrong one along
+    // their region are left to their own casts, so that a linedef crossing
+    // a region (a trigger line) does not join it to another.
+    const SectorReferenceIndex index;
+    for (std::size_t i = 0; i < c.linedefs.size(); ++i) {
+        Linedef* l = c.linedefs[i];
+        const int32_t line = static_cast<int32_t>(i);
+        bool reported = false;
+        for (const bool left : {false, true}) {
+            const MapSide side{l, left};
+            Sector* expected = nullptr;
+            if (!WrongSide(index, side, expected)) continue;
+            reported = true;
+            const char* which = left ? "左側" : "右側";
+            const Sector* named = side.Side().sector;
+            if (!named) {
+                c.Report("sector-reference", Severity::kWarning, kObjectLinedef, line, false,
+                         "LINEDEF %d の%sはセクターを持ちませんが、そこはセクター %d の中です", line, which,
+                         c.Number(expected));
+            } else if (LooksLikeATrick(c, boundaries, l, expected)) {
+                if (left && reported) continue;  // one finding for the linedef
+                // Worth a look, never mended.
+                c.Report("sector-reference", Severity::kNote, kObjectLinedef, line, false,
+                         "LINEDEF %d は両側ともセクター %d ですが、そこは%s (見せかけの床や天井なら正しい)", line,
+                         c.Number(named),
+                         expected ? ("セクター " + std::to_string(c.Number(expected)) + " です").c_str()
+                                  : "どのセクターでもありません");
+            } else if (!expected) {
+                c.Report("sector-reference", Severity::kWarning, kObjectLinedef, line, false,
+                         "LINEDEF %d の%sはセクター %d を指していますが、そこはどのセクターでもありません (外側か、"
+                         "閉じていません)",
+                         line, which, c.Number(named));
+            } else {
+                c.Report("sector-reference", Severity::kWarning, kObjectLinedef, line, true,
+                         "LINEDEF %d の%sはセクター %d を指していますが、そこはセクター %d です", line, which,
+                         c.Number(named), c.Number(expected));
+            }
         }
     }
 
@@ -130,11 +183,14 @@ void RunSectorChecks(CheckContext& c) {
         }
     }
 
+    // A door or a lift often waits with its ceiling below its floor; a
+    // sector that nothing moves shows such heights as a closed slab.
+    const std::vector<bool> moved = MovedSectors(c);
     for (std::size_t i = 0; i < c.sectors.size(); ++i) {
         const Sector* s = c.sectors[i];
-        if (s->ceilingHeight >= s->floorHeight) continue;
+        if (s->ceilingHeight >= s->floorHeight || moved[i]) continue;
         const int32_t n = static_cast<int32_t>(i);
-        c.Report("ceiling-below-floor", Severity::kWarning, kObjectSector, n, false,
+        c.Report("ceiling-below-floor", Severity::kNote, kObjectSector, n, false,
                  "セクター %d の天井の高さ %d が床の高さ %d より低くなっています", n, s->ceilingHeight, s->floorHeight);
     }
 }
@@ -158,10 +214,17 @@ bool FixSectorFinding(const Finding& f) {
         // puts another is given that one.
         Linedef* l = LinedefForNum(f.number);
         if (!l || f.kind != kObjectLinedef) return false;
+        const CheckOptions options;
+        const CheckContext c(options);
+        const SectorReferenceIndex index;
         bool fixed = false;
-        for (const WrongSectorReference& w : FindWrongSectorReferences({{l, false}, {l, true}})) {
-            if (w.side.linedef != l || !w.named || !w.expected) continue;
-            w.side.Side().sector = w.expected;
+        for (const bool left : {false, true}) {
+            const MapSide side{l, left};
+            Sector* expected = nullptr;
+            if (!side.Side().sector || !WrongSide(index, side, expected) || !expected ||
+                LooksLikeATrick(c, SectorBoundaries(c), l, expected))
+                continue;
+            side.Side().sector = expected;
             fixed = true;
         }
         return fixed;
@@ -184,6 +247,6 @@ const CheckGroup sectorChecks = {
         {"unclosed-sector", Severity::kWarning, ""},
         {"sector-reference", Severity::kWarning, "側が、形の上でそこにあるセクターを指すようにする"},
         {"degenerate-sector", Severity::kWarning, "どの LINEDEF にも使われていないセクターを消す"},
-        {"ceiling-below-floor", Severity::kWarning, ""},
+        {"ceiling-below-floor", Severity::kNote, ""},
     },
 };

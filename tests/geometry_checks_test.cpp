@@ -65,6 +65,14 @@ Sector* NewSector() {
     return s;
 }
 
+// A second room, 192 to 320 by 64 to 192, over the room's east wall and
+// not joined to it, as a level read from a file may have it.
+void OverlappingRoom() {
+    Sector* room = NewSector();
+    Vertex* corners[4] = {At(192, 64), At(192, 192), At(320, 192), At(320, 64)};
+    for (int i = 0; i < 4; ++i) AddLinedef(corners[i], corners[(i + 1) % 4], room, nullptr, 1);
+}
+
 struct GeometryCase {
     const char* name;
     std::function<void()> fault;  // done to the clean level
@@ -81,9 +89,8 @@ TEST_F(GeometryChecksTest, EachFaultIsFoundOnItsObjectAndItsFixSilencesIt) {
     const std::vector<GeometryCase> cases = {
         {"the room's top wall taken away",
          [] { RemoveLinedef(LinedefBetween(0, 256, 256, 256)); },
-         // The open region's sides all face the outside now.
-         {"unclosed-sector sector 0", "sector-reference linedef 0", "sector-reference linedef 1",
-          "sector-reference linedef 2"},
+         // The wall facing the gap faces the outside now.
+         {"unclosed-sector sector 0", "sector-reference linedef 2"},
          nullptr},
         {"a sector no side names", [] { NewSector(); }, {"degenerate-sector sector 1"}, "degenerate-sector"},
         {"a sector named only on both sides of one linedef",
@@ -92,10 +99,9 @@ TEST_F(GeometryChecksTest, EachFaultIsFoundOnItsObjectAndItsFixSilencesIt) {
              Vertex* a = At(64, 64);
              AddLinedef(a, At(192, 64), lone, lone, 4);
          },
-         {"sector-reference linedef 4", "sector-reference linedef 4", "degenerate-sector sector 1"},
-         "sector-reference",
-         // Given back to the room, the lone sector is named by nothing.
-         {"degenerate-sector sector 1"}},
+         // As the trick of a floor shown where it is not, a note.
+         {"degenerate-sector sector 1", "sector-reference linedef 4"},
+         nullptr},
         {"a ceiling below the floor",
          [] { SectorForNum(0)->ceilingHeight = -8; },
          {"ceiling-below-floor sector 0"},
@@ -108,12 +114,11 @@ TEST_F(GeometryChecksTest, EachFaultIsFoundOnItsObjectAndItsFixSilencesIt) {
          },
          {"unclosed-sector sector 0", "unclosed-sector sector 1", "sector-reference linedef 2"},
          "sector-reference"},
-        {"two linedefs crossing in the room's middle",
-         [] {
-             InnerLine(64, 128, 192, 128);
-             InnerLine(128, 64, 128, 192);
-         },
-         {"crossing-lines linedef 5"},
+        {"a room laid over the room's east wall without joining it",
+         [] { OverlappingRoom(); },
+         // The rooms' west walls face each other's void.
+         {"sector-reference linedef 0", "sector-reference linedef 2", "sector-reference linedef 4",
+          "sector-reference linedef 6", "crossing-lines linedef 5", "crossing-lines linedef 7"},
          nullptr},
         {"a divider ending 0.9 above another's middle, on it at whole numbers",
          [] {
@@ -217,11 +222,30 @@ TEST_F(GeometryChecksTest, SoundShapesThatLookLikeFaultsAreSilent) {
              Linedef* l = InnerLine(64, 128, 128, 128);
              AddLinedef(l->endVertex, At(192, 128), SectorForNum(0), SectorForNum(0), 4);
          }},
+        {"a trigger line across a wall, the room on both its sides",
+         [] {
+             InnerLine(128, 128, 384, 128);
+             RunScript("sector 256 0 256 256 512 256 512 0");
+         }},
         {"a two-sided divider without the flag, which the build sets", [] { InnerLine(64, 128, 192, 128)->flags = 0; }},
         {"dividers meeting at a corner",
          [] {
              Linedef* l = InnerLine(64, 128, 128, 128);
              AddLinedef(l->endVertex, At(128, 192), SectorForNum(0), SectorForNum(0), 4);
+         }},
+        {"a door waiting with its ceiling below its floor",
+         [] {
+             RunScript("sector 256 0 256 256 512 256 512 0");
+             Linedef* wall = LinedefBetween(256, 0, 256, 256);
+             wall->special = 1;
+             wall->left.sector->ceilingHeight = wall->left.sector->floorHeight - 8;
+         }},
+        {"a lift waiting with its ceiling below its floor, moved by a tagged special",
+         [] {
+             SectorForNum(0)->tag = 7;
+             SectorForNum(0)->ceilingHeight = -8;
+             LinedefNumber(0)->special = 62;
+             LinedefNumber(0)->tag = 7;
          }},
         {"a closed door: the ceiling at the floor",
          [] { SectorForNum(0)->ceilingHeight = SectorForNum(0)->floorHeight; }},
@@ -238,15 +262,14 @@ TEST_F(GeometryChecksTest, SoundShapesThatLookLikeFaultsAreSilent) {
 
 TEST_F(GeometryChecksTest, MessagesNameTheObjectsAndWhy) {
     DrawCleanLevel();
-    InnerLine(64, 128, 192, 128);
-    InnerLine(128, 64, 128, 192);
+    LinedefNumber(3)->flags |= 4;
     SectorForNum(0)->ceilingHeight = -8;
-    EXPECT_EQ(
-        FindingLines(CheckMap({})),
-        (std::vector<std::string>{
-            "warning\tceiling-below-floor\tsector 0\tセクター 0 の天井の高さ -8 が床の高さ 0 より低くなっています",
-            "warning\tcrossing-lines\tlinedef 5\tLINEDEF 5 は LINEDEF 4 と交差しています (交点で繋がっていません)",
-        }));
+    EXPECT_EQ(FindingLines(CheckMap({})),
+              (std::vector<std::string>{
+                  "warning\ttwo-sided-flag\tlinedef 3\tLINEDEF 3 は両面フラグがありますが、左側がありません "
+                  "(ゲームは無いセクターを裏側に見ます)",
+                  "note\tceiling-below-floor\tsector 0\tセクター 0 の天井の高さ -8 が床の高さ 0 より低くなっています",
+              }));
 }
 
 }  // namespace
