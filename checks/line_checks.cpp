@@ -1,6 +1,7 @@
 // Linedefs the game sees crossing, lying over one another, without length,
 // passing a vertex they do not join, or flagged two-sided wrongly.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -68,8 +69,9 @@ Meeting Meet(const Segment& s, const Segment& t) {
     return Meeting::kNone;
 }
 
-// The linedefs with length, in square cells: a pair is tested in the one
-// cell that holds the low corner of the overlap of their boxes, so once.
+// The linedefs with length, in square cells (each listing the linedefs
+// whose box touches it): a pair is tested in the one cell that holds the
+// low corner of the overlap of their boxes, so once.
 class SegmentGrid {
 public:
     explicit SegmentGrid(const std::vector<Segment>& segments) : segments_(segments) {
@@ -80,28 +82,37 @@ public:
             high = {std::max(high.x, s.high.x), std::max(high.y, s.high.y)};
         }
         origin_ = low;
-        columns_ = static_cast<int64_t>((high.x - low.x) / kCell + 1);
-        rows_ = static_cast<int64_t>((high.y - low.y) / kCell + 1);
-        cells_.resize(static_cast<std::size_t>(columns_ * rows_));
-        for (std::size_t i = 0; i < segments.size(); ++i) {
-            const Segment& s = segments[i];
+        // About one cell per linedef, none smaller than 32 units.
+        const double area = static_cast<double>(high.x - low.x + 1) * static_cast<double>(high.y - low.y + 1);
+        cell_ = std::max<int64_t>(32, static_cast<int64_t>(std::sqrt(area / static_cast<double>(segments.size()))));
+        columns_ = (high.x - low.x) / cell_ + 1;
+        rows_ = (high.y - low.y) / cell_ + 1;
+        start_.assign(static_cast<std::size_t>(columns_ * rows_ + 1), 0);
+        const auto cells = [&](const Segment& s, auto visit) {
             for (int64_t row = Row(s.low.y); row <= Row(s.high.y); ++row) {
                 for (int64_t column = Column(s.low.x); column <= Column(s.high.x); ++column) {
-                    cells_[static_cast<std::size_t>(row * columns_ + column)].push_back(static_cast<int32_t>(i));
+                    visit(static_cast<std::size_t>(row * columns_ + column));
                 }
             }
+        };
+        for (const Segment& s : segments) cells(s, [&](std::size_t c) { ++start_[c + 1]; });
+        for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+        lines_.resize(start_.back());
+        std::vector<int32_t> fill(start_.begin(), start_.end() - 1);
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            cells(segments[i],
+                  [&](std::size_t c) { lines_[static_cast<std::size_t>(fill[c]++)] = static_cast<int32_t>(i); });
         }
     }
 
     // Calls visit(s, t) once for every pair whose boxes touch.
     template <typename Visit>
     void Pairs(Visit visit) const {
-        for (std::size_t c = 0; c < cells_.size(); ++c) {
-            const std::vector<int32_t>& cell = cells_[c];
-            for (std::size_t i = 0; i < cell.size(); ++i) {
-                for (std::size_t j = i + 1; j < cell.size(); ++j) {
-                    const Segment& s = segments_[cell[i]];
-                    const Segment& t = segments_[cell[j]];
+        for (std::size_t c = 0; c + 1 < start_.size(); ++c) {
+            for (int32_t i = start_[c]; i < start_[c + 1]; ++i) {
+                for (int32_t j = i + 1; j < start_[c + 1]; ++j) {
+                    const Segment& s = segments_[static_cast<std::size_t>(lines_[static_cast<std::size_t>(i)])];
+                    const Segment& t = segments_[static_cast<std::size_t>(lines_[static_cast<std::size_t>(j)])];
                     const Place low{std::max(s.low.x, t.low.x), std::max(s.low.y, t.low.y)};
                     if (low.x > std::min(s.high.x, t.high.x) || low.y > std::min(s.high.y, t.high.y)) continue;
                     if (static_cast<int64_t>(c) != Row(low.y) * columns_ + Column(low.x)) continue;
@@ -114,24 +125,25 @@ public:
     // Calls visit(s) for every linedef whose box holds p.
     template <typename Visit>
     void At(const Place& p, Visit visit) const {
-        if (cells_.empty()) return;
+        if (start_.empty()) return;
         const int64_t column = Column(p.x), row = Row(p.y);
-        if (column < 0 || column >= columns_ || row < 0 || row >= rows_) return;
-        for (int32_t i : cells_[static_cast<std::size_t>(row * columns_ + column)]) {
-            const Segment& s = segments_[i];
+        if (p.x < origin_.x || p.y < origin_.y || column >= columns_ || row >= rows_) return;
+        const auto c = static_cast<std::size_t>(row * columns_ + column);
+        for (int32_t i = start_[c]; i < start_[c + 1]; ++i) {
+            const Segment& s = segments_[static_cast<std::size_t>(lines_[static_cast<std::size_t>(i)])];
             if (p.x >= s.low.x && p.x <= s.high.x && p.y >= s.low.y && p.y <= s.high.y) visit(s);
         }
     }
 
 private:
-    static constexpr int64_t kCell = 128;
-    int64_t Column(int64_t x) const { return (x - origin_.x) / kCell; }
-    int64_t Row(int64_t y) const { return (y - origin_.y) / kCell; }
+    int64_t Column(int64_t x) const { return (x - origin_.x) / cell_; }
+    int64_t Row(int64_t y) const { return (y - origin_.y) / cell_; }
 
     const std::vector<Segment>& segments_;
     Place origin_{0, 0};
-    int64_t columns_ = 0, rows_ = 0;
-    std::vector<std::vector<int32_t>> cells_;
+    int64_t cell_ = 1, columns_ = 0, rows_ = 0;
+    std::vector<int32_t> start_;  // cell c lists lines_[start_[c] .. start_[c + 1])
+    std::vector<int32_t> lines_;
 };
 
 // Whether the linedef has one sector on both sides.

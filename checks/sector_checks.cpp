@@ -44,20 +44,24 @@ std::vector<Boundary> SectorBoundaries(const CheckContext& c) {
 // boundary's linedefs end (a closed boundary has an even number at each);
 // -1 when it closes.
 int32_t OpenVertex(const CheckContext& c, const Boundary& b) {
-    std::map<std::pair<int64_t, int64_t>, int> ends;
-    std::map<std::pair<int64_t, int64_t>, int32_t> firstVertex;
+    struct End {
+        std::pair<int64_t, int64_t> place;
+        int32_t vertex;
+        bool operator<(const End& o) const { return std::pair(place, vertex) < std::pair(o.place, o.vertex); }
+    };
+    std::vector<End> ends;
+    ends.reserve(b.lines.size() * 2);
     for (const Linedef* l : b.lines) {
-        for (const Vertex* v : {l->startVertex, l->endVertex}) {
-            const auto place = PwadPlace(v);
-            ++ends[place];
-            const int32_t n = c.Number(v);
-            const auto at = firstVertex.find(place);
-            if (at == firstVertex.end() || n < at->second) firstVertex[place] = n;
-        }
+        for (const Vertex* v : {l->startVertex, l->endVertex}) ends.push_back({PwadPlace(v), c.Number(v)});
     }
+    std::sort(ends.begin(), ends.end());
     int32_t open = -1;
-    for (const auto& [place, count] : ends) {
-        if (count % 2 != 0 && (open < 0 || firstVertex[place] < open)) open = firstVertex[place];
+    for (std::size_t i = 0; i < ends.size();) {
+        std::size_t next = i;
+        while (next < ends.size() && ends[next].place == ends[i].place) ++next;
+        // The first of a run is its lowest-numbered vertex.
+        if ((next - i) % 2 != 0 && (open < 0 || ends[i].vertex < open)) open = ends[i].vertex;
+        i = next;
     }
     return open;
 }
@@ -177,7 +181,9 @@ void RunSectorChecks(CheckContext& c) {
         if (!b.named) {
             c.Report("degenerate-sector", Severity::kNote, kObjectSector, n, true,
                      "セクター %d はどの LINEDEF にも使われていません", n);
-        } else if (WithoutArea(b)) {
+        } else if (!b.lines.empty() && WithoutArea(b)) {
+            // (One named only on both sides of linedefs bounds nothing: it
+            // lends its heights to a trick, which the sides' check notes.)
             c.Report("degenerate-sector", Severity::kWarning, kObjectSector, n, false,
                      "セクター %d は面積がありません (境界の LINEDEF がすべて一直線の上にあります)", n);
         }

@@ -100,7 +100,17 @@ TEST_F(GeometryChecksTest, EachFaultIsFoundOnItsObjectAndItsFixSilencesIt) {
              AddLinedef(a, At(192, 64), lone, lone, 4);
          },
          // As the trick of a floor shown where it is not, a note.
-         {"degenerate-sector sector 1", "sector-reference linedef 4"},
+         {"sector-reference linedef 4"},
+         nullptr},
+        {"a sector bounded by two linedefs on one line, there and back",
+         [] {
+             Sector* flat = NewSector();
+             Vertex* a = At(64, 64);
+             Vertex* b = At(192, 64);
+             AddLinedef(a, b, flat, SectorForNum(0), 4);
+             AddLinedef(b, a, flat, SectorForNum(0), 4);
+         },
+         {"degenerate-sector sector 1", "overlapping-lines linedef 5"},
          nullptr},
         {"a ceiling below the floor",
          [] { SectorForNum(0)->ceilingHeight = -8; },
