@@ -2,7 +2,7 @@
 // the geometry puts there, sectors without area, and ceilings below floors.
 #include <algorithm>
 #include <cstdint>
-#include <map>
+#include <string>
 #include <set>
 #include <utility>
 #include <vector>
