@@ -112,6 +112,14 @@ TEST_F(GeometryChecksTest, EachFaultIsFoundOnItsObjectAndItsFixSilencesIt) {
          },
          {"degenerate-sector sector 1", "overlapping-lines linedef 5"},
          nullptr},
+        {"a one-sided wall standing alone in the room",
+         [] {
+             Vertex* a = At(64, 128);
+             AddLinedef(a, At(192, 128), SectorForNum(0), nullptr, 1);
+         },
+         // Its back faces the room; the room's boundary has two loose ends.
+         {"unclosed-sector sector 0", "sector-reference linedef 4"},
+         nullptr},
         {"a ceiling below the floor",
          [] { SectorForNum(0)->ceilingHeight = -8; },
          {"ceiling-below-floor sector 0"},
@@ -141,6 +149,13 @@ TEST_F(GeometryChecksTest, EachFaultIsFoundOnItsObjectAndItsFixSilencesIt) {
          [] {
              InnerLine(64, 128, 192, 128);
              InnerLine(128, 128, 224, 128);
+         },
+         {"overlapping-lines linedef 5"},
+         nullptr},
+        {"a long divider lying along a longer one, over several cells of the search",
+         [] {
+             InnerLine(8, 128, 248, 128);
+             InnerLine(24, 128, 232, 128);
          },
          {"overlapping-lines linedef 5"},
          nullptr},
