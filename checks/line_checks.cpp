@@ -190,13 +190,16 @@ void RunLineChecks(CheckContext& c) {
                  "LINEDEF %d は LINEDEF %d と重なっています", later, earlier);
     }
 
+    // The build refuses a linedef without length in the PWAD (the game
+    // would draw nothing of it, yet block at its point), so the level never
+    // reaches the game.
     for (std::size_t i = 0; i < c.linedefs.size(); ++i) {
         const Linedef* l = c.linedefs[i];
         if (!NoLengthInPwad(l)) continue;
         const Place p = PwadPlace(l->startVertex);
-        c.Report("zero-length-line", Severity::kWarning, kObjectLinedef, static_cast<int32_t>(i), true,
-                 "LINEDEF %d は長さが 0 です (両端が (%d, %d))", static_cast<int32_t>(i), static_cast<int32_t>(p.x),
-                 static_cast<int32_t>(p.y));
+        c.Report("zero-length-line", Severity::kError, kObjectLinedef, static_cast<int32_t>(i), true,
+                 "LINEDEF %d は PWAD の整数の座標では長さが 0 です (両端が (%d, %d))。このままではビルドできません",
+                 static_cast<int32_t>(i), static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
     }
 
     // A vertex that ends linedefs and lies on another's middle, which it
@@ -298,7 +301,7 @@ const CheckGroup lineChecks = {
     {
         {"crossing-lines", Severity::kWarning, ""},
         {"overlapping-lines", Severity::kWarning, ""},
-        {"zero-length-line", Severity::kWarning, "終点を始点に重ねて LINEDEF を消す"},
+        {"zero-length-line", Severity::kError, "終点を始点に重ねて LINEDEF を消す"},
         {"vertex-on-line", Severity::kWarning, "頂点を LINEDEF の上に置き、LINEDEF をそこで分ける"},
         {"two-sided-flag", Severity::kWarning, "左側の無い LINEDEF の両面フラグを外す"},
     },

@@ -10,6 +10,7 @@
 
 #include "model/geometry.h"
 #include "model/map.h"
+#include "nodes/build.h"
 #include "tests/check_support.h"
 #include "tests/map_invariants.h"
 #include "tests/test_support.h"
@@ -283,6 +284,25 @@ TEST_F(GeometryChecksTest, SoundShapesThatLookLikeFaultsAreSilent) {
         ASSERT_EQ(CheckMapInvariants(SideRule::kNone), "");
         EXPECT_EQ(GeometryFindings(CheckMap({})), std::vector<std::string>{});
     }
+}
+
+TEST_F(GeometryChecksTest, ALinedefWithoutLengthInThePwadIsAnErrorTheBuildRefusesUntilItIsFixed) {
+    DrawCleanLevel();
+    // The west wall's end moved to within a unit of its start, (0, 0) in
+    // the PWAD too.
+    Vertex* end = VertexAt(0, 256);
+    end->x = 0.25f;
+    end->y = 0.5f;
+    const std::vector<Finding> findings = CheckMap({});
+    ASSERT_EQ(ObjectsFoundBy(findings, "zero-length-line"), std::vector<std::string>{"linedef 0"});
+    EXPECT_EQ(findings.front().severity, Severity::kError);
+    std::string bytes;
+    BuildStats stats{};
+    EXPECT_FALSE(BuildPwad({}, bytes, stats));
+    Messages();
+    EXPECT_TRUE(FixFinding(findings.front()));
+    EXPECT_EQ(ObjectsFoundBy(CheckMap({}), "zero-length-line"), std::vector<std::string>{});
+    EXPECT_TRUE(BuildPwad({}, bytes, stats));
 }
 
 TEST_F(GeometryChecksTest, MessagesNameTheObjectsAndWhy) {
