@@ -10,7 +10,9 @@
 
 #include "model/geometry.h"
 #include "model/map.h"
+#include "model/map_import.h"
 #include "nodes/build.h"
+#include "resources/wad_file.h"
 #include "tests/check_support.h"
 #include "tests/map_invariants.h"
 #include "tests/test_support.h"
@@ -253,6 +255,12 @@ TEST_F(GeometryChecksTest, SoundShapesThatLookLikeFaultsAreSilent) {
              InnerLine(128, 128, 384, 128);
              RunScript("sector 256 0 256 256 512 256 512 0");
          }},
+        {"a trigger line across a pool, the pool's sector on both its sides",
+         [] {
+             RunScript("sector 96 96 96 160 160 160 160 96");
+             Vertex* a = At(64, 128);
+             AddLinedef(a, At(192, 128), SectorForNum(1), SectorForNum(1), 4);
+         }},
         {"a two-sided divider without the flag, which the build sets", [] { InnerLine(64, 128, 192, 128)->flags = 0; }},
         {"dividers meeting at a corner",
          [] {
@@ -284,6 +292,25 @@ TEST_F(GeometryChecksTest, SoundShapesThatLookLikeFaultsAreSilent) {
         ASSERT_EQ(CheckMapInvariants(SideRule::kNone), "");
         EXPECT_EQ(GeometryFindings(CheckMap({})), std::vector<std::string>{});
     }
+}
+
+// A level that plays right in the game, with the tricks that look like
+// faults: trigger lines with a pool's sector on both sides crossing its
+// walls, bars whose sector lends them a sill inside another sector, and
+// doors waiting with the ceiling below the floor. Worth a look at most.
+TEST_F(GeometryChecksTest, FreedoomsTricksAreNotesAtMost) {
+    WadFile iwad;
+    std::string error;
+    if (!ReadWad("/usr/share/games/doom/freedoom2.wad", iwad, error)) GTEST_SKIP() << "freedoom2.wad is not installed";
+    ASSERT_TRUE(ImportMap(iwad, "MAP20", error)) << error;
+    Messages();
+    std::vector<std::string> found;
+    for (const Finding& f : CheckMap({})) {
+        if (kGeometryChecks.count(f.check))
+            found.push_back(std::string(SeverityName(f.severity)) + " " + f.check + " " + FindingObjectText(f));
+    }
+    EXPECT_EQ(found,
+              (std::vector<std::string>{"note sector-reference linedef 285", "note ceiling-below-floor sector 78"}));
 }
 
 TEST_F(GeometryChecksTest, ALinedefWithoutLengthInThePwadIsAnErrorTheBuildRefusesUntilItIsFixed) {
