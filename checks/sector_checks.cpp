@@ -2,8 +2,8 @@
 // the geometry puts there, sectors without area, and ceilings below floors.
 #include <algorithm>
 #include <cstdint>
-#include <string>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
