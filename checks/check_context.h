@@ -52,3 +52,5 @@ extern const CheckGroup vertexChecks;
 extern const CheckGroup textureChecks;
 extern const CheckGroup specialChecks;
 extern const CheckGroup limitChecks;
+extern const CheckGroup sectorChecks;
+extern const CheckGroup lineChecks;

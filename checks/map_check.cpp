@@ -14,6 +14,8 @@ const CheckGroup* const kGroups[] = {
     &textureChecks,
     &specialChecks,
     &limitChecks,
+    &sectorChecks,
+    &lineChecks,
 };
 
 template <typename T>
