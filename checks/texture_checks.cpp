@@ -265,7 +265,17 @@ void CheckLinedef(CheckContext& c, const ArtIndex& art, const std::unordered_set
         c.Report("unknown-texture", Severity::kError, kObjectLinedef, number, false,
                  "LINEDEF %d の%s はゲームにないテクスチャで、ゲームはマップを読むところで止まります", number,
                  unknown.c_str());
-    if (!missing.empty())
+    // Beside a sector a special moves, the gap is the one the start heights
+    // leave; whether the player ever sees it depends on when the special
+    // runs (a closet that opens, a floor that lowers first), so it is a note.
+    const bool moves = movable.count(l.right.sector) != 0 || (l.left.sector && movable.count(l.left.sector) != 0);
+    if (!missing.empty() && moves)
+        c.Report(
+            "missing-texture", Severity::kNote, kObjectLinedef, number, true,
+            "LINEDEF %d "
+            "の%sにテクスチャがありません。特殊で動くセクターの隣なので、動く前か後にだけ何も描かれない隙間が見えます",
+            number, missing.c_str());
+    else if (!missing.empty())
         c.Report("missing-texture", Severity::kWarning, kObjectLinedef, number, true,
                  "LINEDEF %d の%sは見える壁なのにテクスチャがなく、ゲームでは何も描かれません", number,
                  missing.c_str());
