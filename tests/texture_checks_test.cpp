@@ -407,6 +407,31 @@ TEST_F(TextureChecksTest, TheFixGivesTheDefaultTextureToTheUndrawnPartsOnly) {
     EXPECT_FALSE(FixFinding(findings[0]));
 }
 
+TEST_F(TextureChecksTest, AGapBesideASectorASpecialMovesIsANoteAndAStaticOneAWarning) {
+    // A step up into B with no lower on A's side; then B lowered by a lift
+    // the west wall's special names by tag, and then opened as a door.
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"warning", [] {}},
+        {"note",
+         [] {
+             RoomB()->tag = 5;
+             WestWall()->special = 62;
+             WestWall()->tag = 5;
+         }},
+        {"note", [] { SharedWall()->special = 1; }},
+    };
+    for (const auto& [severity, special] : cases) {
+        SCOPED_TRACE(severity);
+        ResetMapState();
+        DrawTwoRooms();
+        RoomB()->floorHeight = 32;
+        special();
+        const std::vector<Finding> findings = CheckMap(WithArt());
+        ASSERT_EQ(ObjectsFoundBy(findings, "missing-texture"), Found(SharedWall()));
+        EXPECT_EQ(SeverityName(findings[0].severity), std::string(severity));
+    }
+}
+
 TEST_F(TextureChecksTest, TheFixRefusesADefaultTheGameWouldNotDraw) {
     for (const char* unusable : {"-", "", "AASHITTY", "NOSUCH"}) {
         SCOPED_TRACE(unusable);
