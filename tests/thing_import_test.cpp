@@ -1,8 +1,10 @@
 // A level's things are all kept when it is imported: a type the game lacks
 // too, with its number, through the PWAD, the map file and the Thing Edit
-// dialog; and Freedoom's levels lose no thing.
+// dialog; the new types are in the thing menu; and Freedoom's levels lose
+// no thing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "model/map_import.h"
 #include "nodes/build.h"
 #include "resources/game_tables.h"
+#include "resources/images.h"
 #include "resources/thing_types.h"
 #include "resources/wad_file.h"
 #include "tests/test_support.h"
@@ -116,6 +119,19 @@ TEST_F(ThingImportTest, AThingOfATypeTheGameLacksKeepsItsNumberThroughPwadMapFil
     PlaceThing(100, 100, kUnknownThingRow);
     EXPECT_EQ(numthings, before);
     EXPECT_EQ(Messages(), std::vector<std::string>{"PlaceThing: 種類 123 がありません"});
+}
+
+TEST_F(ThingImportTest, TheMenuOffersTheNewTypesAndNotTheUnknownOne) {
+    const auto categories = ThingTypesByCategory();
+    std::vector<int32_t> corpses, all;
+    for (const PicturedThingType& item : categories[8]) corpses.push_back(item.row);
+    for (const auto& category : categories) {
+        for (const PicturedThingType& item : category) all.push_back(item.row);
+    }
+    ASSERT_GE(corpses.size(), 2u);
+    EXPECT_EQ(std::vector<int32_t>(corpses.end() - 2, corpses.end()), (std::vector<int32_t>{121, 122}));
+    EXPECT_EQ(std::count(all.begin(), all.end(), kUnknownThingRow), 0);
+    EXPECT_EQ(all.size(), static_cast<std::size_t>(kNumThingTypes - 1));
 }
 
 TEST_F(ThingImportTest, FreedoomsLevelsKeepEveryThingWithItsType) {
