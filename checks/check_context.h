@@ -49,3 +49,4 @@ struct CheckGroup {
 
 // The groups, in the order their checks are listed.
 extern const CheckGroup vertexChecks;
+extern const CheckGroup thingChecks;

@@ -11,6 +11,7 @@ namespace {
 
 const CheckGroup* const kGroups[] = {
     &vertexChecks,
+    &thingChecks,
 };
 
 template <typename T>
