@@ -14,18 +14,6 @@
 
 namespace {
 
-// The game's rules of P_SpawnMapThing and G_DeathMatchSpawnPlayer (DOOM II
-// v1.9, p_mobj.c and g_game.c): the skill bits, the netgame-only bit, the
-// four player starts and the deathmatch starts, of which it keeps ten and
-// needs four.
-constexpr int32_t kSkillBits = 1 | 2 | 4;
-constexpr int32_t kNetgameOnly = 16;
-constexpr int32_t kDeathmatchStart = 11;
-constexpr int kKeptDeathmatchStarts = 10;
-constexpr int kNeededDeathmatchStarts = 4;
-// The longest move a player makes in one piece: the game splits a move
-// past half of MAXMOVE (p_local.h, p_mobj.c) in two.
-constexpr double kPlayerStep = 15;
 // Linedef flags that stop things: every thing, and monsters only.
 constexpr int32_t kBlocksAll = 1;
 constexpr int32_t kBlocksMonsters = 2;
@@ -34,7 +22,7 @@ bool IsPlayerStart(int32_t type) { return type >= 1 && type <= 4; }
 
 // A player start or a deathmatch start: the game places a player there
 // whatever the thing's flags say.
-bool IsStart(int32_t type) { return IsPlayerStart(type) || type == kDeathmatchStart; }
+bool IsStart(int32_t type) { return IsPlayerStart(type) || type == kDeathmatchStartType; }
 
 const ThingType* KnownType(const Thing* t) {
     const int row = ThingTypeRow(t->type);
@@ -58,7 +46,7 @@ double StepOf(const Thing* t) {
 }
 
 // The skill bits a thing appears on; a start is used on every skill.
-int32_t SkillsOf(const Thing* t) { return IsStart(t->type) ? kSkillBits : t->flags & kSkillBits; }
+int32_t SkillsOf(const Thing* t) { return IsStart(t->type) ? kThingSkillBits : t->flags & kThingSkillBits; }
 
 bool InVoid(const Thing* t) {
     DrawPoint p{};
@@ -108,7 +96,7 @@ struct Surroundings {
 
 bool Moves(const Thing* t) {
     const ThingType* type = KnownType(t);
-    return type && type->blocks && StepOf(t) > 0 && t->type != kDeathmatchStart;
+    return type && type->blocks && StepOf(t) > 0 && t->type != kDeathmatchStartType;
 }
 
 Surroundings SurroundingsOf(const CheckContext& c, int32_t number) {
@@ -128,7 +116,7 @@ Surroundings SurroundingsOf(const CheckContext& c, int32_t number) {
     for (std::size_t i = 0; i < c.things.size(); ++i) {
         const Thing* other = c.things[i];
         const ThingType* type = KnownType(other);
-        if (other == t || !type || !type->blocks || other->type == kDeathmatchStart) continue;
+        if (other == t || !type || !type->blocks || other->type == kDeathmatchStartType) continue;
         if ((SkillsOf(t) & SkillsOf(other)) == 0) continue;
         const double far = reach + type->radius;
         if (std::abs(GameX(other) - x) < far && std::abs(GameY(other) - y) < far) {
@@ -154,15 +142,15 @@ std::pair<int32_t, int32_t> HeldAt(const CheckContext& c, const Surroundings& s,
 }
 
 // What holds a thing fast: something its box meets where it stands, with
-// no move of it in the eight directions a monster walks (p_enemy.c's
-// xspeed and yspeed, 47000/65536 along each axis on the diagonals) leading
-// to a place where nothing does; {kObjectNone, -1} when it is free.
+// no move of it in the eight directions a monster walks leading to a place
+// where nothing does; {kObjectNone, -1} when it is free.
 std::pair<int32_t, int32_t> HeldFast(const CheckContext& c, int32_t number) {
     const Surroundings s = SurroundingsOf(c, number);
     const double x = GameX(s.thing), y = GameY(s.thing);
     const std::pair<int32_t, int32_t> held = HeldAt(c, s, x, y);
     if (held.first == kObjectNone) return held;
-    constexpr double kDiagonal = 47000.0 / 65536.0;
+    constexpr double kDiagonal = kMonsterDiagonalStep;
+    // East first, anticlockwise, as the game numbers them.
     static constexpr double kDirections[8][2] = {{1, 0},  {kDiagonal, kDiagonal},   {0, 1},  {-kDiagonal, kDiagonal},
                                                  {-1, 0}, {-kDiagonal, -kDiagonal}, {0, -1}, {kDiagonal, -kDiagonal}};
     for (const auto& d : kDirections) {
@@ -178,10 +166,10 @@ void ReportUnknownType(CheckContext& c, int32_t i, const Thing* t) {
     if (t->type <= 0) {
         c.Report("unknown-thing", Severity::kNote, kObjectThing, i, false,
                  "Thing %d の種類 %d はゲームに無く、ゲームは読み飛ばします", i, t->type);
-    } else if ((t->flags & kSkillBits) == 0) {
+    } else if ((t->flags & kThingSkillBits) == 0) {
         c.Report("unknown-thing", Severity::kNote, kObjectThing, i, false,
                  "Thing %d の種類 %d はゲームに無い種類です (どの難易度でも出ません)", i, t->type);
-    } else if (t->flags & kNetgameOnly) {
+    } else if (t->flags & kThingNetgameOnly) {
         c.Report("unknown-thing", Severity::kWarning, kObjectThing, i, false,
                  "Thing %d の種類 %d はゲームに無いので、マルチプレイではゲームが止まります", i, t->type);
     } else {
@@ -196,11 +184,11 @@ void ReportStarts(CheckContext& c) {
     for (std::size_t i = 0; i < c.things.size(); ++i) {
         const Thing* t = c.things[i];
         if (IsPlayerStart(t->type)) players[t->type] = true;
-        if (t->type != kDeathmatchStart) continue;
-        if (++deathmatch > kKeptDeathmatchStarts) {
+        if (t->type != kDeathmatchStartType) continue;
+        if (++deathmatch > kDeathmatchStartsKept) {
             c.Report("deathmatch-starts", Severity::kNote, kObjectThing, static_cast<int32_t>(i), false,
                      "Thing %d: ゲームが使う Deathmatch start は最初の %d 個だけです", static_cast<int32_t>(i),
-                     kKeptDeathmatchStarts);
+                     kDeathmatchStartsKept);
         }
     }
     if (!players[1]) {
@@ -213,10 +201,10 @@ void ReportStarts(CheckContext& c) {
                      "Player %d start が無いので、%d 人以上の協力プレイではゲームが止まります", player, player);
         }
     }
-    if (deathmatch < kNeededDeathmatchStarts) {
+    if (deathmatch < kDeathmatchStartsNeeded) {
         c.Report("deathmatch-starts", Severity::kWarning, kObjectNone, 0, false,
                  "Deathmatch start が %d 個しか無いので、デスマッチではゲームが止まります (%d 個要ります)", deathmatch,
-                 kNeededDeathmatchStarts);
+                 kDeathmatchStartsNeeded);
     }
 }
 
@@ -226,7 +214,7 @@ void RunThingChecks(CheckContext& c) {
         const Thing* t = c.things[n];
         if (!KnownType(t)) {
             ReportUnknownType(c, i, t);
-        } else if (!IsStart(t->type) && (t->flags & kSkillBits) == 0) {
+        } else if (!IsStart(t->type) && (t->flags & kThingSkillBits) == 0) {
             c.Report("unspawnable-thing", Severity::kWarning, kObjectThing, i, false,
                      "Thing %d (%s) はどの難易度の印も無いので、ゲームに出ません", i, TypeName(t).c_str());
         }

@@ -32,3 +32,20 @@ ThingTally ThingTallyOf(int32_t type);
 
 // The row of a thing type number; kUnknownThingRow for a number the game lacks.
 int ThingTypeRow(int32_t type);
+
+// How DOOM II v1.9 spawns a level's things (P_SpawnMapThing in p_mobj.c,
+// G_DeathMatchSpawnPlayer in g_game.c): a thing appears on the skills whose
+// bits its flags set, and in a single-player game not when it is for
+// netgames only; the player starts and the deathmatch starts are used
+// whatever their flags, and of the deathmatch starts the game keeps the
+// first ten and needs four.
+constexpr int32_t kThingSkillBits = 1 | 2 | 4;
+constexpr int32_t kThingNetgameOnly = 16;
+constexpr int32_t kDeathmatchStartType = 11;
+constexpr int kDeathmatchStartsKept = 10;
+constexpr int kDeathmatchStartsNeeded = 4;
+// How far things move in one go: a player at most half of MAXMOVE (p_local.h;
+// p_mobj.c splits a longer move in two); a monster its speed, along each
+// axis 47000/65536 of it on the diagonals (xspeed and yspeed in p_enemy.c).
+constexpr double kPlayerStep = 15;
+constexpr double kMonsterDiagonalStep = 47000.0 / 65536.0;
