@@ -55,6 +55,95 @@ bool InVoid(const Thing* t) {
     return FindSectorAt(p) == nullptr;
 }
 
+// The linedefs by square cells of the map, and by rows of those cells, so
+// that a thing looks only at the linedefs near it, and a ray from a point
+// towards +x only at the linedefs whose height range holds the point.
+class LineGrid {
+public:
+    explicit LineGrid(const std::vector<Linedef*>& lines) : linedefs_(lines) {
+        if (lines.empty()) return;
+        double x1 = x0_ = lines[0]->startVertex->x, y1 = y0_ = lines[0]->startVertex->y;
+        for (const Linedef* l : lines) {
+            for (const Vertex* v : {l->startVertex, l->endVertex}) {
+                x0_ = std::min<double>(x0_, v->x), x1 = std::max<double>(x1, v->x);
+                y0_ = std::min<double>(y0_, v->y), y1 = std::max<double>(y1, v->y);
+            }
+        }
+        // Cells of 128 units, larger on a map so wide that there would be
+        // more than 256 across.
+        cell_ = std::max(128.0, std::max(x1 - x0_, y1 - y0_) / 256);
+        columns_ = Cell(x1, x0_) + 1;
+        rows_.resize(static_cast<std::size_t>(Cell(y1, y0_) + 1));
+        cells_.resize(rows_.size() * static_cast<std::size_t>(columns_));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Vertex* a = lines[i]->startVertex;
+            const Vertex* b = lines[i]->endVertex;
+            const int32_t c0 = Cell(std::min(a->x, b->x), x0_), c1 = Cell(std::max(a->x, b->x), x0_);
+            const int32_t r0 = Cell(std::min(a->y, b->y), y0_), r1 = Cell(std::max(a->y, b->y), y0_);
+            for (int32_t r = r0; r <= r1; ++r) {
+                rows_[static_cast<std::size_t>(r)].push_back(static_cast<int32_t>(i));
+                for (int32_t c = c0; c <= c1; ++c)
+                    cells_[static_cast<std::size_t>(r * columns_ + c)].push_back(static_cast<int32_t>(i));
+            }
+        }
+    }
+
+    // The numbers of the linedefs whose cells meet the box, in list order.
+    std::vector<int32_t> Near(double x0, double y0, double x1, double y1) const {
+        std::vector<int32_t> found;
+        if (cells_.empty()) return found;
+        const int32_t rows = static_cast<int32_t>(rows_.size());
+        const int32_t c0 = std::max(Cell(x0, x0_), 0), c1 = std::min(Cell(x1, x0_), columns_ - 1);
+        const int32_t r0 = std::max(Cell(y0, y0_), 0), r1 = std::min(Cell(y1, y0_), rows - 1);
+        for (int32_t r = r0; r <= r1; ++r) {
+            for (int32_t c = c0; c <= c1; ++c) {
+                const auto& cell = cells_[static_cast<std::size_t>(r * columns_ + c)];
+                found.insert(found.end(), cell.begin(), cell.end());
+            }
+        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    }
+
+    // Whether no sector holds the point: FindSectorAt's even-odd rule over
+    // the only linedefs the ray from it can cross.
+    bool InVoid(float x, float y) const {
+        const int32_t r = rows_.empty() ? -1 : Cell(y, y0_);
+        if (r < 0 || r >= static_cast<int32_t>(rows_.size())) return true;
+        std::vector<const Sector*> odd;
+        const auto flip = [&odd](const Sector* s) {
+            const auto at = std::find(odd.begin(), odd.end(), s);
+            if (at == odd.end())
+                odd.push_back(s);
+            else
+                odd.erase(at);
+        };
+        for (const int32_t i : rows_[static_cast<std::size_t>(r)]) {
+            const Linedef* l = linedefs_[static_cast<std::size_t>(i)];
+            if (l->right.sector == l->left.sector) continue;
+            if (!EdgeCrossesRay(l->startVertex->x - x, l->startVertex->y - y, l->endVertex->x - x,
+                                l->endVertex->y - y)) {
+                continue;
+            }
+            if (l->right.sector) flip(l->right.sector);
+            if (l->left.sector) flip(l->left.sector);
+        }
+        return odd.empty();
+    }
+
+private:
+    // The cell of a coordinate; -1 before the first, and past the last for one after it.
+    int32_t Cell(double v, double origin) const {
+        return static_cast<int32_t>(std::clamp(std::floor((v - origin) / cell_), -1.0, 1024.0));
+    }
+    const std::vector<Linedef*>& linedefs_;
+    double x0_ = 0, y0_ = 0, cell_ = 128;
+    int32_t columns_ = 0;
+    std::vector<std::vector<int32_t>> rows_;
+    std::vector<std::vector<int32_t>> cells_;
+};
+
 // Whether the linedef passes through the inside of the square of half-size
 // r round (x, y): the game's test of a thing's box against a line, with a
 // line that only touches the box's edge or corner left out.
@@ -99,19 +188,19 @@ bool Moves(const Thing* t) {
     return type && type->blocks && StepOf(t) > 0 && t->type != kDeathmatchStartType;
 }
 
-Surroundings SurroundingsOf(const CheckContext& c, int32_t number) {
+Surroundings SurroundingsOf(const CheckContext& c, const LineGrid& grid, int32_t number) {
     const Thing* t = c.things[number];
     Surroundings s{t, static_cast<double>(KnownType(t)->radius), StepOf(t), {}, {}};
     const double reach = s.radius + s.step, x = GameX(t), y = GameY(t);
-    for (std::size_t i = 0; i < c.linedefs.size(); ++i) {
-        const Linedef* l = c.linedefs[i];
+    for (const int32_t i : grid.Near(x - reach - 1, y - reach - 1, x + reach + 1, y + reach + 1)) {
+        const Linedef* l = c.linedefs[static_cast<std::size_t>(i)];
         if (!Blocks(l, t)) continue;
         const double x0 = std::min(l->startVertex->x, l->endVertex->x),
                      x1 = std::max(l->startVertex->x, l->endVertex->x);
         const double y0 = std::min(l->startVertex->y, l->endVertex->y),
                      y1 = std::max(l->startVertex->y, l->endVertex->y);
         if (x1 < x - reach - 1 || x0 > x + reach + 1 || y1 < y - reach - 1 || y0 > y + reach + 1) continue;
-        s.linedefs.push_back(static_cast<int32_t>(i));
+        s.linedefs.push_back(i);
     }
     for (std::size_t i = 0; i < c.things.size(); ++i) {
         const Thing* other = c.things[i];
@@ -144,8 +233,8 @@ std::pair<int32_t, int32_t> HeldAt(const CheckContext& c, const Surroundings& s,
 // What holds a thing fast: something its box meets where it stands, with
 // no move of it in the eight directions a monster walks leading to a place
 // where nothing does; {kObjectNone, -1} when it is free.
-std::pair<int32_t, int32_t> HeldFast(const CheckContext& c, int32_t number) {
-    const Surroundings s = SurroundingsOf(c, number);
+std::pair<int32_t, int32_t> HeldFast(const CheckContext& c, const LineGrid& grid, int32_t number) {
+    const Surroundings s = SurroundingsOf(c, grid, number);
     const double x = GameX(s.thing), y = GameY(s.thing);
     const std::pair<int32_t, int32_t> held = HeldAt(c, s, x, y);
     if (held.first == kObjectNone) return held;
@@ -209,6 +298,7 @@ void ReportStarts(CheckContext& c) {
 }
 
 void RunThingChecks(CheckContext& c) {
+    const LineGrid grid(c.linedefs);
     for (std::size_t n = 0; n < c.things.size(); ++n) {
         const int32_t i = static_cast<int32_t>(n);
         const Thing* t = c.things[n];
@@ -218,17 +308,18 @@ void RunThingChecks(CheckContext& c) {
             c.Report("unspawnable-thing", Severity::kWarning, kObjectThing, i, false,
                      "Thing %d (%s) はどの難易度の印も無いので、ゲームに出ません", i, TypeName(t).c_str());
         }
-        if (InVoid(t)) {
+        if (grid.InVoid(static_cast<float>(GameX(t)), static_cast<float>(GameY(t)))) {
             c.Report("thing-in-void", Severity::kWarning, kObjectThing, i, true,
                      "Thing %d (%s) はどのセクターの中にもありません", i, TypeName(t).c_str());
             continue;
         }
         if (!Moves(t)) continue;
-        const auto [kind, holder] = HeldFast(c, i);
+        const auto [kind, holder] = HeldFast(c, grid, i);
         if (kind == kObjectLinedef) {
             c.Report("thing-stuck-wall", Severity::kWarning, kObjectThing, i, false,
                      "Thing %d (%s) は通れない LINEDEF %d に掛かっていて、動けません", i, TypeName(t).c_str(), holder);
-        } else if (kind == kObjectThing && (!Moves(c.things[holder]) || HeldFast(c, holder).first != kObjectNone)) {
+        } else if (kind == kObjectThing &&
+                   (!Moves(c.things[holder]) || HeldFast(c, grid, holder).first != kObjectNone)) {
             // Held by a thing that cannot move away either.
             c.Report("thing-stuck-thing", Severity::kWarning, kObjectThing, i, false,
                      "Thing %d (%s) は Thing %d (%s) に重なっていて、動けません", i, TypeName(t).c_str(), holder,

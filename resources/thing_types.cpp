@@ -1,6 +1,8 @@
 // The DOOM II thing types the editor knows, and their categories.
 #include "resources/thing_types.h"
 
+#include <vector>
+
 const char* const thingCategoryNames[kNumThingCategories] = {
     "Player start", "Enemy", "Weapon", "Ammunition", "Power-up", "Key", "Decoration", "Victim", "Corpse", "Spot",
 };
@@ -156,8 +158,14 @@ ThingTally ThingTallyOf(int32_t type) {
 }
 
 int ThingTypeRow(int32_t type) {
-    for (int row = 0; row < kUnknownThingRow; ++row) {
-        if (thingTypes[row].type == type) return row;
-    }
-    return kUnknownThingRow;
+    // The row of every number THINGS can hold, looked up once: the checks
+    // ask for each thing many times over.
+    static const std::vector<int16_t> rows = [] {
+        std::vector<int16_t> byNumber(65536, kUnknownThingRow);
+        for (int row = kUnknownThingRow - 1; row >= 0; --row)
+            byNumber[thingTypes[row].type + 32768] = static_cast<int16_t>(row);
+        return byNumber;
+    }();
+    if (type < -32768 || type > 32767) return kUnknownThingRow;
+    return rows[static_cast<std::size_t>(type + 32768)];
 }

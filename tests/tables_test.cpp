@@ -81,7 +81,7 @@ TEST(Tables, ThingTypesAreTheGamesOwn) {
         EXPECT_TRUE(gameTypes.count(thingTypes[row].type)) << "row " << row << " type " << thingTypes[row].type;
         EXPECT_EQ(ThingTypeRow(thingTypes[row].type), row) << "row " << row;
     }
-    for (const int32_t lacking : {0, -1, 90, 2000, 3007, 32000}) {
+    for (const int32_t lacking : {0, -1, 90, 2000, 3007, 32000, 32767, -32768, 40000, -40000}) {
         EXPECT_EQ(ThingTypeRow(lacking), kUnknownThingRow) << lacking;
         EXPECT_EQ(ThingTallyOf(lacking), ThingTally::kNone) << lacking;
     }
