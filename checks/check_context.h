@@ -54,3 +54,4 @@ extern const CheckGroup specialChecks;
 extern const CheckGroup limitChecks;
 extern const CheckGroup sectorChecks;
 extern const CheckGroup lineChecks;
+extern const CheckGroup thingChecks;

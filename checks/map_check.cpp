@@ -16,6 +16,7 @@ const CheckGroup* const kGroups[] = {
     &limitChecks,
     &sectorChecks,
     &lineChecks,
+    &thingChecks,
 };
 
 template <typename T>

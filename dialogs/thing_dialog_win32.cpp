@@ -19,7 +19,7 @@ ThingForm form;
 
 void ShowRow(HWND dialog, int row) {
     form.row = row;
-    SetDialogItemText(dialog, kThingTypeName, ThingRowName(row));
+    SetDialogItemText(dialog, kThingTypeName, ThingTypeText(form));
     SetPreviewImage(dialog, kThingPicture, ThingRowPicture(row), ThingRowPalette(row));
 }
 

@@ -9,11 +9,15 @@ namespace {
 
 bool IsRow(int row) { return row >= 0 && row < kNumThingTypes; }
 
+// A row OK gives the things: the unknown type's has no number of its own.
+bool IsTypeToWrite(int row) { return IsRow(row) && row != kUnknownThingRow; }
+
 }  // namespace
 
 ThingForm LoadThingForm(const Thing& thing) {
     ThingForm form;
     form.row = thing.typeIndex;
+    form.type = thing.type;
     const int position = thing.angle / 45;
     form.angle = thing.angle >= 0 && position < kNumAngles ? position : -1;
     for (int i = 0; i < kNumThingOptions; ++i) form.options[i] = (thing.flags & kThingOptionBits[i]) != 0;
@@ -21,6 +25,11 @@ ThingForm LoadThingForm(const Thing& thing) {
 }
 
 std::string ThingRowName(int row) { return IsRow(row) ? thingTypes[row].name : ""; }
+
+std::string ThingTypeText(const ThingForm& form) {
+    if (form.row != kUnknownThingRow) return ThingRowName(form.row);
+    return ThingRowName(form.row) + " (" + std::to_string(form.type) + ")";
+}
 
 Image ThingRowPicture(int row) { return IsRow(row) ? PictureToBitmap(catalogue.sprites[row]) : Image{}; }
 
@@ -34,7 +43,7 @@ ThingForm LoadThingForm(const std::vector<Thing*>& edited) {
             form = one;
             continue;
         }
-        if (form.row != one.row) form.row = -1;
+        if (form.row != one.row || form.type != one.type) form.row = -1;
         if (form.angle != one.angle) form.angle = -1;
         for (int bit = 0; bit < kNumThingOptions; ++bit) {
             if (form.options[bit] != one.options[bit]) form.mixedOptions[bit] = true;
@@ -52,7 +61,7 @@ void ApplyThingForm(const ThingForm& form, const std::vector<Thing*>& edited) {
     bool changed = false;
     for (Thing* thing : edited) {
         const Thing before = *thing;
-        if (IsRow(form.row)) {
+        if (IsTypeToWrite(form.row)) {
             thing->typeIndex = form.row;
             thing->type = thingTypes[form.row].type;
         }

@@ -29,6 +29,7 @@ constexpr int32_t kThingOptionBits[kNumThingOptions] = {1, 2, 4, 8, 16};
 // differ shown undecided.
 struct ThingForm {
     int row = 0;
+    int32_t type = 0;  // the things' type number, shown with the unknown type's row
     int angle = -1;
     bool options[kNumThingOptions] = {};
     bool mixedOptions[kNumThingOptions] = {};  // undecided: each thing keeps its bit
@@ -41,12 +42,16 @@ ThingForm LoadThingForm(const std::vector<Thing*>& edited);
 
 // The row's type name, "" for a row outside the table.
 std::string ThingRowName(int row);
+// What the dialog shows of the type: the row's name, and for the unknown
+// type's row the thing's own number too.
+std::string ThingTypeText(const ThingForm& form);
 // The row's sprite and the palette it is shown with; an empty image when
 // the row has no picture.
 Image ThingRowPicture(int row);
 const Palette& ThingRowPalette(int row);
 
-// OK: the row (and its type number), 45 degrees per angle position and the
+// OK: the row (and its type number; the unknown type's row keeps the
+// thing's own type and row), 45 degrees per angle position and the
 // checked option bits; any other flag bit is dropped. An angle list with no
 // selection keeps the stored angle. The map is marked modified when the
 // thing changed.

@@ -277,7 +277,8 @@ void DeleteThing(Thing* t) {
 }
 
 void PlaceThing(float x, float y, int32_t row) {
-    if (row < 0 || row >= kNumThingTypes) {
+    // The unknown type's row has no number of its own to give a new thing.
+    if (row < 0 || row >= kNumThingTypes || row == kUnknownThingRow) {
         ShowWarning("PlaceThing: 種類 %d がありません", row);
         return;
     }

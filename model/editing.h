@@ -52,7 +52,8 @@ enum class JoinRefusal { kNone, kNoLength, kCrossing, kOverlap, kSectorWithoutLi
 // dart: its sector would turn inside out).
 JoinRefusal JoinLinedefsAt(Vertex* vertex, Linedef* kept, Linedef* removed);
 
-// Adds a thing of the given thing type table row at (x, y).
+// Adds a thing of the given thing type table row at (x, y); the unknown
+// type's row is refused.
 void PlaceThing(float x, float y, int32_t row);
 
 // Turns a two-sided linedef round, each side still facing its sector.

@@ -22,7 +22,6 @@ struct ImportedMap {
     std::vector<std::unique_ptr<Linedef>> linedefs;
     std::vector<std::unique_ptr<Thing>> things;
     int skippedLines = 0;
-    int skippedThings = 0;
 };
 
 // The lump of the map's group: the marker's following lumps up to the next
@@ -148,27 +147,18 @@ void DropSegVertexes(const MapRecords& lumps, ImportedMap& map) {
     if (map.vertices.size() > used) map.vertices.resize(used);
 }
 
-int ThingRow(int32_t type) {
-    for (int row = 0; row < kNumThingTypes; ++row) {
-        if (thingTypes[row].type == type) return row;
-    }
-    return -1;
-}
-
+// Every thing is kept: one of a type the game lacks in the unknown type's
+// row, with its own number, so that the checker can point at it and the
+// level is written back as it was.
 void ReadThings(const std::vector<ThingRecord>& records, ImportedMap& map) {
     for (const ThingRecord& r : records) {
-        const int row = ThingRow(r.type);
-        if (row < 0) {
-            ++map.skippedThings;
-            continue;
-        }
         auto t = std::make_unique<Thing>();
         t->x = r.x;
         t->y = r.y;
         t->angle = r.angle;
-        t->type = thingTypes[row].type;
+        t->type = r.type;
         t->flags = r.flags;
-        t->typeIndex = row;
+        t->typeIndex = ThingTypeRow(r.type);
         map.things.push_back(std::move(t));
     }
 }
@@ -206,11 +196,9 @@ bool ImportMap(const WadFile& wad, const std::string& marker, std::string& error
     DropSegVertexes(lumps, map);
     ReadThings(lumps.things, map);
     ReplaceCurrentMap(map, slot);
-    if (map.skippedLines || map.skippedThings) {
-        ShowWarning(
-            "ImportMap: %s の LINEDEF %d 個 (右側が無いか長さが 0) と Thing %d 個 (表に無い種類) "
-            "を読み込みませんでした",
-            marker.c_str(), map.skippedLines, map.skippedThings);
+    if (map.skippedLines) {
+        ShowWarning("ImportMap: %s の LINEDEF %d 個 (右側が無いか長さが 0) を読み込みませんでした", marker.c_str(),
+                    map.skippedLines);
     }
     return true;
 }

@@ -7,7 +7,11 @@ void DrawCleanLevel() {
     RunScript(
         "grid 0\n"
         "sector 0 0 0 256 256 256 256 0\n"
-        "thing 0 128 128\n");
+        "thing 0 128 128\n"
+        // The other players' starts and the four deathmatch starts, clear
+        // of each other and of the walls.
+        "thing 1 64 64\nthing 2 192 64\nthing 3 64 192\n"
+        "thing 4 40 128\nthing 4 216 128\nthing 4 128 40\nthing 4 128 216\n");
 }
 
 std::vector<std::string> FindingLines(const std::vector<Finding>& findings) {

@@ -8,7 +8,8 @@
 #include "checks/map_check.h"
 
 // A 256 by 256 room, clockwise from (0, 0), with the player 1 start in its
-// middle facing east, on every skill: a level no check finds fault with.
+// middle facing east, on every skill, then the starts of players 2 to 4 and
+// four deathmatch starts: a level no check finds fault with.
 void DrawCleanLevel();
 
 // The findings' lines, "SEVERITY\tCHECK\tOBJECT\tMESSAGE".

@@ -408,8 +408,8 @@ TEST_F(EditingTest, ThingsArePlacedWhereTheMenuWasOpenedAndDraggedFreely) {
     EXPECT_EQ(things->x, 192.0f);
     EXPECT_EQ(things->y, 64.0f);
 
-    PlaceThing(0, 0, 121);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"PlaceThing: 種類 121 がありません"});
+    PlaceThing(0, 0, 124);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"PlaceThing: 種類 124 がありません"});
     RunScript("click 192 64\nkey delete");
     EXPECT_EQ(numthings, 0);
     ExpectSound();

@@ -12,9 +12,10 @@ namespace {
 class LevelTotalsTest : public EditorTest {};
 
 TEST(ThingTallies, KillsAreTheMonstersAndItemsThePowerUpsTheGameCounts) {
-    // Monsters the game does not count, power-ups it does not count.
+    // Monsters the game does not count, power-ups it does not count (the
+    // radiation suit's mobjinfo row has no MF_COUNTITEM).
     const std::set<int32_t> uncountedMonsters = {3006, 88};
-    const std::set<int32_t> uncountedPowerUps = {2011, 2012, 2018, 2019};
+    const std::set<int32_t> uncountedPowerUps = {2011, 2012, 2018, 2019, 2025};
     for (const ThingType& t : thingTypes) {
         SCOPED_TRACE(t.name);
         const bool kill = (t.category == 1 && !uncountedMonsters.count(t.type)) || t.type == 72;  // Keen

@@ -312,7 +312,7 @@ TEST_F(MapFileTest, RefusedFilesLeaveTheMapAsItWas) {
         {"vertex not a number", with(16, static_cast<int32_t>(nanBits)),
          "LoadMapFile: Vertex 0 の座標が数ではありません"},
         {"thing not a number", with(thing + 4, 0x7F800000), "LoadMapFile: Thing 0 の座標が数ではありません"},
-        {"thing type row", with(thing + 20, 121), "LoadMapFile: Thing 0 の種類 (121) がありません"},
+        {"thing type row", with(thing + 20, 124), "LoadMapFile: Thing 0 の種類 (124) がありません"},
         {"negative type row", with(thing + 20, -1), "LoadMapFile: Thing 0 の種類 (-1) がありません"},
     };
 
@@ -407,7 +407,7 @@ TEST_F(MapFileTest, DamagedFilesNeverBreakTheEditor) {
             SectorNumForPtr(l->right.sector);
         }
         EXPECT_EQ(n, numlinedefs);
-        for (Thing* t = things; t; t = t->next) EXPECT_TRUE(t->typeIndex >= 0 && t->typeIndex < 121);
+        for (Thing* t = things; t; t = t->next) EXPECT_TRUE(t->typeIndex >= 0 && t->typeIndex < 124);
     };
 
     for (std::size_t length = 0; length < good.size(); ++length) {

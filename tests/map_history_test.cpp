@@ -48,7 +48,7 @@ protected:
             case 1:
                 if (Thing* t = edits.Pick(things, numthings)) {
                     selection.Set({kObjectThing, t});
-                    const int row = edits.Below(kNumThingTypes), angle = edits.Below(8);
+                    const int row = edits.Below(kUnknownThingRow), angle = edits.Below(8);
                     QueueDialogAction([row, angle] {
                         auto* thing = static_cast<Thing*>(selection.Single().object);
                         ThingForm form = LoadThingForm(*thing);

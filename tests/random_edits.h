@@ -89,7 +89,7 @@ public:
                 break;
             case 7:
                 if (Below(2))
-                    s << "thing " << Below(kNumThingTypes) << " " << Coordinate() << " " << Coordinate();
+                    s << "thing " << Below(kUnknownThingRow) << " " << Coordinate() << " " << Coordinate();
                 else if (Thing* t = Pick(things, numthings))
                     s << "drag " << t->x << " " << t->y << "  " << Coordinate() << " 0";
                 break;

@@ -1,5 +1,6 @@
 // The game tables, row by row against the tables written down in tests/data.
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "resources/game_tables.h"
@@ -40,6 +41,49 @@ TEST(Tables, ThingTypesMatchRowByRow) {
         EXPECT_STREQ(t.name, f[3].c_str()) << "row " << row;
         EXPECT_EQ(t.category, std::stoi(f[4])) << "row " << row;
         EXPECT_EQ(t.radius, std::stoi(f[5])) << "row " << row;
+    }
+}
+
+// The game's own list: every type it spawns has one row whose radius, speed
+// and whether it blocks are the game's; no row but the unknown type's
+// is a type the game lacks; the intermission's tallies follow the game's
+// count flags.
+TEST(Tables, ThingTypesAreTheGamesOwn) {
+    const auto lines = DataLines("game_thing_types.tsv");
+    ASSERT_FALSE(lines.empty());
+    std::set<int32_t> gameTypes;
+    for (const std::string& line : lines) {
+        const auto f = SplitTabs(line);
+        ASSERT_EQ(f.size(), 6u) << line;
+        const int32_t type = std::stoi(f[0]);
+        const int32_t radius = std::stoi(f[2]), speed = std::stoi(f[4]);
+        const std::string flags = "|" + f[5] + "|";
+        const auto has = [&](const char* flag) {
+            return flags.find("|" + std::string(flag) + "|") != std::string::npos;
+        };
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(gameTypes.insert(type).second);
+        const int row = ThingTypeRow(type);
+        ASSERT_NE(row, kUnknownThingRow);
+        const ThingType& t = thingTypes[row];
+        EXPECT_EQ(t.type, type);
+        // A spot (MF_NOSECTOR) is neither drawn nor touched: the editor
+        // marks its place instead of giving it a size.
+        EXPECT_EQ(t.radius, has("MF_NOSECTOR") ? 0 : radius);
+        EXPECT_EQ(t.blocks, has("MF_SOLID"));
+        EXPECT_EQ(t.speed, speed);
+        const ThingTally tally =
+            has("MF_COUNTKILL") ? ThingTally::kKill : (has("MF_COUNTITEM") ? ThingTally::kItem : ThingTally::kNone);
+        EXPECT_EQ(ThingTallyOf(type), tally);
+    }
+    for (int row = 0; row < kNumThingTypes; ++row) {
+        if (row == kUnknownThingRow) continue;
+        EXPECT_TRUE(gameTypes.count(thingTypes[row].type)) << "row " << row << " type " << thingTypes[row].type;
+        EXPECT_EQ(ThingTypeRow(thingTypes[row].type), row) << "row " << row;
+    }
+    for (const int32_t lacking : {0, -1, 90, 2000, 3007, 32000, 32767, -32768, 40000, -40000}) {
+        EXPECT_EQ(ThingTypeRow(lacking), kUnknownThingRow) << lacking;
+        EXPECT_EQ(ThingTallyOf(lacking), ThingTally::kNone) << lacking;
     }
 }
 
