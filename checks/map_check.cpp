@@ -10,13 +10,7 @@
 namespace {
 
 const CheckGroup* const kGroups[] = {
-    &vertexChecks,
-    &textureChecks,
-    &specialChecks,
-    &limitChecks,
-    &sectorChecks,
-    &lineChecks,
-    &thingChecks,
+    &vertexChecks, &sectorChecks, &lineChecks, &textureChecks, &thingChecks, &specialChecks, &limitChecks,
 };
 
 template <typename T>

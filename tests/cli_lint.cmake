@@ -4,8 +4,11 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-# A room with its player start, and a barrel left outside it in the void.
-file(WRITE ${WORK}/barrel.kms "grid 0\nsector 0 0 0 256 256 256 256 0\nthing 0 128 128\nthing 60 512 512\nsave barrel.kdm\n")
+# A room with its player, co-op and deathmatch starts, and a barrel left
+# outside it in the void.
+set(starts "thing 0 128 128\nthing 1 64 64\nthing 2 64 192\nthing 3 192 64\n")
+string(APPEND starts "thing 4 192 192\nthing 4 32 32\nthing 4 32 224\nthing 4 224 32\n")
+file(WRITE ${WORK}/barrel.kms "grid 0\nsector 0 0 0 256 256 256 256 0\n${starts}thing 60 512 512\nsave barrel.kdm\n")
 # The same room without a player start, built into a PWAD.
 file(WRITE ${WORK}/nostart.kms "grid 0\nsector 0 0 0 256 256 256 256 0\nsave nostart.kdm\n")
 foreach(script barrel nostart)
@@ -31,7 +34,7 @@ endfunction()
 
 # A warning is printed as its four fields and does not fail the run; the
 # missing art is said on stderr, not taken for a clean map.
-lint(0 "^warning\tthing-in-void\tthing 1\t[^\n]+\n$" barrel.kdm)
+lint(0 "^warning\tthing-in-void\tthing 8\t[^\n]+\n$" barrel.kdm)
 if(NOT lint_err MATCHES "doom2.wad")
     message(FATAL_ERROR "lint without the game's art did not say so: ${lint_err}")
 endif()
@@ -41,10 +44,11 @@ if(NOT lint_err MATCHES "1 fixed")
     message(FATAL_ERROR "lint --fix did not report its fix: ${lint_err}")
 endif()
 execute_process(COMMAND ${CLI} dump barrel.kdm WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE dump)
+string(REGEX MATCHALL "\nthing [0-9]+ [^\n]*type=2035" barrels "\n${dump}")
 string(REGEX MATCHALL "\nthing " things "\n${dump}")
 list(LENGTH things count)
-if(NOT count EQUAL 1)
-    message(FATAL_ERROR "the fixed map does not hold the player start alone:\n${dump}")
+if(barrels OR NOT count EQUAL 8)
+    message(FATAL_ERROR "the fixed map does not hold the starts alone:\n${dump}")
 endif()
 # An error fails the run, for the map file and for the level in its PWAD.
 lint(1 "^error\tno-player-start\tmap\t" nostart.kdm)

@@ -1,7 +1,8 @@
 // The checker on Freedoom's 32 levels, which play in the vanilla engine:
-// it must find no error there, and what it finds is the list in
-// tests/data/freedoom_findings.txt, each of its warnings looked at and
-// judged true. KELDRA_GATHER_FINDINGS=1 writes the list afresh.
+// what it finds is the list in tests/data/freedoom_findings.txt, each of its
+// warnings looked at and judged true, and its only errors the two one-sided
+// manual doors of MAP26 that tests/engines/door_crash.sh shows stopping
+// chocolate-doom. KELDRA_GATHER_FINDINGS=1 writes the list afresh.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,7 +24,7 @@ constexpr const char* kFreedoom = "/usr/share/games/doom/freedoom2.wad";
 
 class FreedoomFindingsTest : public EditorTest {};
 
-TEST_F(FreedoomFindingsTest, TheLevelsHaveNoErrorAndTheListedFindings) {
+TEST_F(FreedoomFindingsTest, TheLevelsHaveOnlyTheListedFindingsAndNoErrorButTheCrashingDoors) {
     WadFile wad;
     std::string error;
     if (!ReadWad(kFreedoom, wad, error) || !LoadIwadFile(kFreedoom)) GTEST_SKIP() << "freedoom2.wad is not installed";
@@ -41,7 +42,9 @@ TEST_F(FreedoomFindingsTest, TheLevelsHaveNoErrorAndTheListedFindings) {
         for (const Finding& f : CheckMap(options)) {
             ++totals[std::string(SeverityName(f.severity)) + "\t" + f.check];
             if (f.severity != Severity::kNote) found += std::string(marker) + "\t" + FindingLine(f) + "\n";
-            EXPECT_NE(f.severity, Severity::kError) << marker << ": " << FindingLine(f);
+            if (f.severity == Severity::kError) {
+                EXPECT_EQ(std::string(marker) + " " + f.check, "MAP26 door-one-sided") << FindingLine(f);
+            }
         }
     }
     std::string text = "# totals over MAP01-MAP32: severity, check, count\n";
