@@ -195,6 +195,8 @@ FrameKey KeyOf(WPARAM key) {
             return FrameKey::kF1;
         case VK_F7:
             return FrameKey::kF7;
+        case VK_F8:
+            return FrameKey::kF8;
         case VK_F9:
             return FrameKey::kF9;
         default:
