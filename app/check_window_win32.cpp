@@ -15,6 +15,8 @@
 namespace {
 
 HWND window = nullptr;
+// Posted by the frame's activation: raised after the frame's own raise.
+constexpr UINT kRaiseMessage = WM_APP + 1;
 HINSTANCE instance = nullptr;
 // While the list is filled its selection messages are the window's own.
 bool filling = false;
@@ -33,6 +35,9 @@ void SendToFrame(int command) {
 void EnableButtons() {
     for (int command : {IDM_CHECK_SHOW, IDM_CHECK_FIX, IDM_CHECK_HIDE, IDM_CHECK_UNHIDE, IDM_CHECK_AGAIN})
         EnableWindow(GetDlgItem(window, command), CommandApplies(command));
+    // A button that went grey with the keyboard on it hands it to the list.
+    HWND focus = GetFocus();
+    if (focus && IsChild(window, focus) && !IsWindowEnabled(focus)) SetFocus(List());
 }
 
 void AddColumns() {
@@ -160,6 +165,12 @@ INT_PTR CALLBACK CheckWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         case WM_CLOSE:
             SendToFrame(IDM_CHECK_CLOSE);
             return TRUE;
+        case kRaiseMessage:
+            // Through the topmost band and back: the window system restacks it
+            // even where it believes the window is above the frame already.
+            SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            SetWindowPos(dialog, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            return TRUE;
         default:
             return FALSE;
     }
@@ -195,6 +206,10 @@ void InstallCheckWindow(HINSTANCE programInstance) {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     checkListChanged = CheckListChanged;
+}
+
+void KeepCheckWindowAboveFrame() {
+    if (window && IsWindowVisible(window)) PostMessageW(window, kRaiseMessage, 0, 0);
 }
 
 bool CheckWindowMessage(MSG* message) { return window && IsWindowVisible(window) && IsDialogMessageW(window, message); }

@@ -8,3 +8,7 @@ void InstallCheckWindow(HINSTANCE programInstance);
 // The message loop's share: true when the message was the window's
 // keyboard (Tab, Enter, Esc, a button's letter) and is handled.
 bool CheckWindowMessage(MSG* message);
+// The frame was activated: the window, which its owner must never cover,
+// is put back above it (Wine without a window manager lets the frame's
+// raise cover it).
+void KeepCheckWindowAboveFrame();

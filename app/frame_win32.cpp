@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/backups.h"
+#include "app/check_window_win32.h"
 #include "app/commands.h"
 #include "app/frame_close.h"
 #include "app/frame_keys.h"
@@ -403,6 +404,9 @@ LRESULT CALLBACK FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lPara
             break;
         case WM_COMMAND:
             return OnCommand(LOWORD(wParam));
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE) KeepCheckWindowAboveFrame();
+            break;
         case WM_MOUSEWHEEL:
             return SendMessageW(mapView, message, wParam, lParam);
         case WM_INITMENUPOPUP:

@@ -1,0 +1,128 @@
+#!/bin/sh
+# End-to-end check under Wine of the map check: a room whose top-left corner
+# is there twice (two vertices at one place) is opened; ビルド → マップのチェック
+# opens the findings window beside the frame, its one warning chosen; Enter
+# (Show) selects the vertex and centres the view on it, read from the
+# screen's pixels; the Fix button merges the vertices and the list is empty;
+# Ctrl+Z in the frame, while the list stays open, brings the fault and its
+# finding back, Ctrl+Y fixes it again; Esc closes the list, F8 opens it and
+# Tab leads from the list to the buttons that apply. The
+# list's rows come from probe.exe. Screenshots go to ARTIFACT_DIR/check_map/.
+#
+#   tests/windows/check_map_test.sh BUILD_DIR ARTIFACT_DIR [NATIVE_KELDRA_CLI]
+. "$(dirname "$0")/harness.sh"
+list_title=マップのチェック
+list_id=2058
+summary_id=2059
+fix_id=2052
+
+# A 256 by 256 room with the player 1 start; wall 1 starts at vertex 4, a
+# twin of vertex 1 at (0, 256).
+python3 - "$work/dup.wad" <<'EOF'
+import struct, sys
+def name8(t): return t.encode().ljust(8, b"\0")
+vertexes = [(0, 0), (0, 256), (256, 256), (256, 0), (0, 256)]
+walls = [(0, 1), (4, 2), (2, 3), (3, 0)]
+lumps = [("MAP01", b""),
+         ("THINGS", struct.pack("<hhhhh", 128, 128, 0, 1, 7)),
+         ("LINEDEFS", b"".join(struct.pack("<hhhhhhh", a, b, 1, 0, 0, i, -1) for i, (a, b) in enumerate(walls))),
+         ("SIDEDEFS", b"".join(struct.pack("<hh8s8s8sh", 0, 0, name8("-"), name8("-"), name8("STARTAN3"), 0)
+                              for _ in walls)),
+         ("VERTEXES", b"".join(struct.pack("<hh", x, y) for x, y in vertexes)),
+         ("SECTORS", struct.pack("<hh8s8shhh", 0, 128, name8("FLOOR4_8"), name8("CEIL3_5"), 160, 0, 0))]
+data, directory, offset = b"", b"", 12
+for name, lump in lumps:
+    directory += struct.pack("<ii8s", offset, len(lump), name8(name))
+    data += lump
+    offset += len(lump)
+open(sys.argv[1], "wb").write(b"PWAD" + struct.pack("<ii", len(lumps), offset) + data + directory)
+EOF
+if [ -n "$cli" ]; then
+    "$cli" import "$work/dup.wad" MAP01 -o "$run/dup.kdm" >/dev/null || fail "the room could not be imported"
+else
+    (cd "$work" && wine "$build/keldra-cli.exe" import dup.wad MAP01 -o dup.kdm >/dev/null 2>&1) &&
+        cp "$work/dup.kdm" "$run/dup.kdm" || fail "the room could not be imported"
+fi
+
+start_view_editor "$run"
+menu f 2
+file_dialog "Open" "$(winepath -w "$run" 2>/dev/null | tr -d '\r')\\dup.kdm"
+expect_title "Keldra - [dup.kdm - MAP01]" "the room opened"
+expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 5  Things: 1" "the room opened"
+focus_main
+xdotool key c r
+expect_status 1 " Center: X 0 Y 0" "C centres the view"
+
+rows() { probe rows "$list_title" "$list_id"; }
+expect_rows() {
+    rows_want=$1
+    wait_until '[ "$(rows)" = "$rows_want" ]' 10 || fail "the list shows:
+$(rows)
+expected:
+$rows_want
+($2)"
+}
+tab=$(printf '\t')
+finding="    警告${tab}duplicate-vertex${tab}頂点 4${tab}頂点 4 は頂点 1 と同じ位置 (0, 256) にあります  (修正できます)"
+one_finding="■ 警告 (1 件)${tab}${tab}${tab}
+$finding
+selected 1"
+
+# ビルド → マップのチェック: the tool window opens, its finding chosen, the
+# keyboard in its list.
+menu b 1
+box "$list_title" 20 >/dev/null || fail "no findings window"
+expect_rows "$one_finding" "the duplicate vertex found"
+[ "$(probe text "$list_title" "$summary_id")" = "1 件の問題が見つかりました" ] ||
+    fail "the summary says '$(probe text "$list_title" "$summary_id")'"
+wait_until '[ "$(probe focus)" = "$list_id $list_title" ]' 5 || fail "the list does not have the keyboard: $(probe focus)"
+shot list.png
+
+# Enter is Show: the vertex selected, at the view's centre.
+xdotool key Return
+expect_status 1 " Center: X 0 Y 256" "Show centres the view on the vertex"
+expect_status 0 " 選択オブジェクト: Vertex  X 0 Y256" "Show selects the vertex"
+shot_until shown.png 'near shown.png "$cx" "$cy" 255,0,0'
+near shown.png "$cx" "$cy" 255,0,0 || fail "the vertex at the view's centre is not drawn selected"
+
+# Fix: the twins become one vertex, the list is checked again and is empty.
+set -- $(probe control "$list_title" "$fix_id")
+xdotool mousemove "$1" "$2" click 1
+expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 4  Things: 1" "Fix merges the vertices"
+expect_rows "selected -1" "nothing left after the fix"
+[ "$(probe text "$list_title" "$summary_id")" = "問題は見つかりませんでした" ] ||
+    fail "the summary after the fix says '$(probe text "$list_title" "$summary_id")'"
+shot fixed.png
+
+# The list stays open while the frame is used: one undo takes the fix back
+# and the list finds the fault again; redo fixes it once more.
+focus_main
+xdotool key ctrl+z
+expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 5  Things: 1" "Ctrl+Z undoes the fix in one step"
+expect_rows "$one_finding" "the fault found again after undo"
+xdotool key ctrl+y
+expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 4  Things: 1" "Ctrl+Y fixes again"
+expect_rows "selected -1" "nothing left after redo"
+shot redone.png
+
+# Esc in the list closes it and the frame gets the keyboard; F8 opens it again.
+set -- $(probe control "$list_title" "$list_id")
+xdotool mousemove "$1" "$2" click 1
+keyboard_in "$list_title" || fail "the findings window did not take the keyboard"
+send_key "$list_title" Escape || fail "Esc did not close the findings window"
+wait_until '[ "$(probe active)" = 1 ]' 5 || fail "the frame did not get the keyboard back"
+xdotool key F8
+box "$list_title" 10 >/dev/null || fail "F8 did not open the findings window"
+expect_rows "selected -1" "F8 checks the fixed map"
+shot reopened.png
+# The keyboard reaches the buttons: Tab from the list skips the grey ones.
+wait_until '[ "$(probe focus)" = "$list_id $list_title" ]' 5 || fail "F8 left the keyboard at $(probe focus)"
+xdotool key Tab
+wait_until '[ "$(probe focus)" = "2055 $list_title" ]' 5 || fail "Tab went to $(probe focus), not 再チェック"
+send_key "$list_title" Escape || fail "Esc did not close the findings window the second time"
+
+save_map
+"${cli:-false}" lint "$run/dup.kdm" >"$work/lint.txt" 2>/dev/null || [ -z "$cli" ] ||
+    fail "keldra-cli lint finds errors in the saved map"
+[ -z "$cli" ] || [ ! -s "$work/lint.txt" ] || fail "the saved map still has findings: $(cat "$work/lint.txt")"
+echo "Map check under Wine: ok in $(($(date +%s) - began)) s (screenshots in $artifacts)"
