@@ -69,8 +69,14 @@ $finding
 selected 1"
 
 # ビルド → マップのチェック: the tool window opens, its finding chosen, the
-# keyboard in its list.
-menu b 1
+# keyboard in its list. The menu shows the item's key (menu.png).
+focus_main
+xdotool key alt+b
+wait_until menu_open 5 || fail "the Build menu did not open"
+xdotool key Down Down Down Down
+shot menu.png
+xdotool key Return
+wait_until '! menu_open' 5 || fail "the Build menu stayed open"
 box "$list_title" 20 >/dev/null || fail "no findings window"
 expect_rows "$one_finding" "the duplicate vertex found"
 [ "$(probe text "$list_title" "$summary_id")" = "1 件の問題が見つかりました" ] ||
