@@ -35,9 +35,11 @@ void SendToFrame(int command) {
 void EnableButtons() {
     for (int command : {IDM_CHECK_SHOW, IDM_CHECK_FIX, IDM_CHECK_HIDE, IDM_CHECK_UNHIDE, IDM_CHECK_AGAIN})
         EnableWindow(GetDlgItem(window, command), CommandApplies(command));
-    // A button that went grey with the keyboard on it hands it to the list.
+    // A button that went grey with the keyboard on it hands it to the list
+    // (the system may have taken it from the button already, to no window).
     HWND focus = GetFocus();
-    if (focus && IsChild(window, focus) && !IsWindowEnabled(focus)) SetFocus(List());
+    if (GetActiveWindow() == window && (!focus || (IsChild(window, focus) && !IsWindowEnabled(focus))))
+        SetFocus(List());
 }
 
 void AddColumns() {
@@ -212,4 +214,19 @@ void KeepCheckWindowAboveFrame() {
     if (window && IsWindowVisible(window)) PostMessageW(window, kRaiseMessage, 0, 0);
 }
 
-bool CheckWindowMessage(MSG* message) { return window && IsWindowVisible(window) && IsDialogMessageW(window, message); }
+bool CheckWindowMessage(MSG* message) {
+    if (!window || !IsWindowVisible(window)) return false;
+    if (message->hwnd != window && !IsChild(window, message->hwnd)) return false;
+    // The frame's command keys work here too, as in the frame: the function
+    // keys (build, check, play, help) and Ctrl with a key (undo, redo, save).
+    if (message->message == WM_KEYDOWN) {
+        const WPARAM key = message->wParam;
+        const bool function = key >= VK_F1 && key <= VK_F12;
+        const bool control = GetKeyState(VK_CONTROL) < 0 && key != VK_CONTROL && key != VK_TAB;
+        if (function || control) {
+            SendMessageW(GetWindow(window, GW_OWNER), WM_KEYDOWN, key, message->lParam);
+            return true;
+        }
+    }
+    return IsDialogMessageW(window, message) != 0;
+}

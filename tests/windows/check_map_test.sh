@@ -4,8 +4,8 @@
 # opens the findings window beside the frame, its one warning chosen; Enter
 # (Show) selects the vertex and centres the view on it, read from the
 # screen's pixels; the Fix button merges the vertices and the list is empty;
-# Ctrl+Z in the frame, while the list stays open, brings the fault and its
-# finding back, Ctrl+Y fixes it again; Esc closes the list, F8 opens it and
+# Ctrl+Z in the list brings the fault and its finding back, Ctrl+Y in the
+# frame, the list open beside it, fixes it again; Esc closes the list, F8 opens it and
 # Tab leads from the list to the buttons that apply. The
 # list's rows come from probe.exe. Screenshots go to ARTIFACT_DIR/check_map/.
 #
@@ -100,12 +100,15 @@ expect_rows "selected -1" "nothing left after the fix"
     fail "the summary after the fix says '$(probe text "$list_title" "$summary_id")'"
 shot fixed.png
 
-# The list stays open while the frame is used: one undo takes the fix back
-# and the list finds the fault again; redo fixes it once more.
-focus_main
+# The frame's keys work in the list: one undo takes the fix back and the
+# list finds the fault again; in the frame, with the list open beside it,
+# redo fixes it once more.
+wait_until '[ "$(probe focus)" = "$list_id $list_title" ]' 5 ||
+    fail "the grey Fix button did not hand the keyboard to the list: $(probe focus)"
 xdotool key ctrl+z
 expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 5  Things: 1" "Ctrl+Z undoes the fix in one step"
 expect_rows "$one_finding" "the fault found again after undo"
+focus_main
 xdotool key ctrl+y
 expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 4  Things: 1" "Ctrl+Y fixes again"
 expect_rows "selected -1" "nothing left after redo"
