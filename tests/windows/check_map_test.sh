@@ -4,7 +4,8 @@
 # opens the findings window beside the frame, its one warning chosen; Enter
 # (Show) selects the vertex and centres the view on it, read from the
 # screen's pixels; the Fix button merges the vertices and the list is empty;
-# Ctrl+Z in the list brings the fault and its finding back, Ctrl+Y in the
+# Ctrl+Z in the list brings the fault and its finding back, a double-click
+# on it shows it again, Ctrl+Y in the
 # frame, the list open beside it, fixes it again; Esc closes the list, F8 opens it and
 # Tab leads from the list to the buttons that apply. The
 # list's rows come from probe.exe. Screenshots go to ARTIFACT_DIR/check_map/.
@@ -108,6 +109,15 @@ wait_until '[ "$(probe focus)" = "$list_id $list_title" ]' 5 ||
 xdotool key ctrl+z
 expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 5  Things: 1" "Ctrl+Z undoes the fix in one step"
 expect_rows "$one_finding" "the fault found again after undo"
+# A double-click on the finding is Show.
+focus_main
+xdotool key c
+expect_status 1 " Center: X 0 Y 0" "C centres the view on the origin"
+set -- $(probe item "$list_title" "$list_id" 1)
+[ $# -eq 2 ] || fail "the finding's row has no place on the screen"
+xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1
+expect_status 1 " Center: X 0 Y 256" "a double-click on the finding shows it"
+expect_status 0 " 選択オブジェクト: Vertex  X 0 Y256" "a double-click on the finding selects the vertex"
 focus_main
 xdotool key ctrl+y
 expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 4  Things: 1" "Ctrl+Y fixes again"
