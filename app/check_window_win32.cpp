@@ -23,6 +23,17 @@ bool filling = false;
 // The finding of each list row, -1 for a heading.
 std::vector<int32_t> rowFindings;
 
+// Where the controls were in the template's client area, to follow a resize:
+// the list grows with the window, the line under it and the buttons keep to
+// the bottom, the close button to the right corner.
+struct Anchored {
+    int id;
+    RECT at;
+};
+std::vector<Anchored> layout;
+SIZE templateSize = {0, 0};
+POINT minimumTrack = {0, 0};
+
 HWND List() { return GetDlgItem(window, IDC_FINDINGS_LIST); }
 
 // The frame runs the command, which refreshes the view and the status bar;
@@ -111,6 +122,44 @@ void SelectionChanged() {
     EnableButtons();
 }
 
+void KeepLayout(HWND dialog) {
+    RECT client;
+    GetClientRect(dialog, &client);
+    templateSize = {client.right, client.bottom};
+    RECT outer;
+    GetWindowRect(dialog, &outer);
+    // No narrower than the row of buttons needs.
+    minimumTrack = {outer.right - outer.left, (outer.bottom - outer.top) * 2 / 3};
+    for (int id : {IDC_FINDINGS_LIST, IDC_FINDINGS_SUMMARY, IDM_CHECK_SHOW, IDM_CHECK_FIX, IDM_CHECK_HIDE,
+                   IDM_CHECK_UNHIDE, IDM_CHECK_AGAIN, IDCANCEL}) {
+        RECT r;
+        GetWindowRect(GetDlgItem(dialog, id), &r);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+        layout.push_back({id, r});
+    }
+}
+
+void Resize(HWND dialog, int width, int height) {
+    const int dx = width - templateSize.cx, dy = height - templateSize.cy;
+    HDWP moves = BeginDeferWindowPos(static_cast<int>(layout.size()));
+    for (const Anchored& a : layout) {
+        RECT r = a.at;
+        if (a.id == IDC_FINDINGS_LIST) {
+            r.right += dx;
+            r.bottom += dy;
+        } else if (a.id == IDC_FINDINGS_SUMMARY) {
+            OffsetRect(&r, 0, dy);
+            r.right += dx;
+        } else {
+            OffsetRect(&r, a.id == IDCANCEL ? dx : 0, dy);
+        }
+        moves = DeferWindowPos(moves, GetDlgItem(dialog, a.id), nullptr, r.left, r.top, r.right - r.left,
+                               r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    EndDeferWindowPos(moves);
+    InvalidateRect(dialog, nullptr, TRUE);
+}
+
 // At the frame's right edge, inside the screen's work area.
 void PlaceBesideFrame() {
     RECT frame, own, work;
@@ -132,6 +181,13 @@ INT_PTR CALLBACK CheckWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARA
             window = dialog;
             SendMessageW(List(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
             AddColumns();
+            KeepLayout(dialog);
+            return TRUE;
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED && !layout.empty()) Resize(dialog, LOWORD(lParam), HIWORD(lParam));
+            return TRUE;
+        case WM_GETMINMAXINFO:
+            if (minimumTrack.x > 0) reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = minimumTrack;
             return TRUE;
         case WM_COMMAND: {
             const int id = LOWORD(wParam);

@@ -133,6 +133,25 @@ wait_until '[ "$(probe active)" = 1 ]' 5 || fail "the frame did not get the keyb
 xdotool key F8
 box "$list_title" 10 >/dev/null || fail "F8 did not open the findings window"
 expect_rows "selected -1" "F8 checks the fixed map"
+# Made larger by its top-left corner, dragged up and left as a person
+# resizes it, the window's list grows with it and the close button stays in
+# the bottom-right corner.
+set -- $(probe control "$list_title" 2)
+close_before="$1 $2"
+set -- $(probe control "$list_title" "$list_id")
+list_before="$1 $2"
+set -- $(xwininfo -id "$(visible "$list_title")" | awk '
+    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x + 2, y + 2 }')
+xdotool mousemove "$1" "$2" mousedown 1
+sleep 0.2
+xdotool mousemove $(($1 - 100)) $(($2 - 60))
+sleep 0.2
+xdotool mousemove $(($1 - 200)) $(($2 - 120)) mouseup 1
+wait_until '[ "$(probe control "$list_title" "$list_id")" != "$list_before" ]' 5 || fail "the list kept its size"
+set -- $(probe control "$list_title" "$list_id") $list_before
+within_one $(($3 - $1)) 100 && within_one $(($4 - $2)) 60 ||
+    fail "the list's middle went from $list_before to $1 $2: it did not grow with the window"
+[ "$(probe control "$list_title" 2)" = "$close_before" ] || fail "the close button left the corner"
 shot reopened.png
 # The keyboard reaches the buttons: Tab from the list skips the grey ones.
 wait_until '[ "$(probe focus)" = "$list_id $list_title" ]' 5 || fail "F8 left the keyboard at $(probe focus)"
