@@ -7,7 +7,9 @@
 # Ctrl+Z in the list brings the fault and its finding back, a double-click
 # on it shows it again, Ctrl+Y in the
 # frame, the list open beside it, fixes it again; Esc closes the list, F8 opens it and
-# Tab leads from the list to the buttons that apply. The
+# Tab leads from the list to the buttons that apply; made larger, the window
+# lays out its controls again. A room without a player start, once a check
+# finds that an error, is built only after the question F7 asks. The
 # list's rows come from probe.exe. Screenshots go to ARTIFACT_DIR/check_map/.
 #
 #   tests/windows/check_map_test.sh BUILD_DIR ARTIFACT_DIR [NATIVE_KELDRA_CLI]
@@ -17,15 +19,16 @@ list_id=2058
 summary_id=2059
 fix_id=2052
 
-# A 256 by 256 room with the player 1 start; wall 1 starts at vertex 4, a
-# twin of vertex 1 at (0, 256).
-python3 - "$work/dup.wad" <<'EOF'
+# A 256 by 256 room, with the player 1 start or without; wall 1 starts at
+# vertex 4, a twin of vertex 1 at (0, 256).
+write_room() {
+    python3 - "$@" <<'EOF'
 import struct, sys
 def name8(t): return t.encode().ljust(8, b"\0")
 vertexes = [(0, 0), (0, 256), (256, 256), (256, 0), (0, 256)]
 walls = [(0, 1), (4, 2), (2, 3), (3, 0)]
 lumps = [("MAP01", b""),
-         ("THINGS", struct.pack("<hhhhh", 128, 128, 0, 1, 7)),
+         ("THINGS", struct.pack("<hhhhh", 128, 128, 0, 1, 7) if sys.argv[2] == "start" else b""),
          ("LINEDEFS", b"".join(struct.pack("<hhhhhhh", a, b, 1, 0, 0, i, -1) for i, (a, b) in enumerate(walls))),
          ("SIDEDEFS", b"".join(struct.pack("<hh8s8s8sh", 0, 0, name8("-"), name8("-"), name8("STARTAN3"), 0)
                               for _ in walls)),
@@ -38,6 +41,8 @@ for name, lump in lumps:
     offset += len(lump)
 open(sys.argv[1], "wb").write(b"PWAD" + struct.pack("<ii", len(lumps), offset) + data + directory)
 EOF
+}
+write_room "$work/dup.wad" start
 if [ -n "$cli" ]; then
     "$cli" import "$work/dup.wad" MAP01 -o "$run/dup.kdm" >/dev/null || fail "the room could not be imported"
 else
@@ -163,4 +168,31 @@ save_map
 "${cli:-false}" lint "$run/dup.kdm" >"$work/lint.txt" 2>/dev/null || [ -z "$cli" ] ||
     fail "keldra-cli lint finds errors in the saved map"
 [ -z "$cli" ] || [ ! -s "$work/lint.txt" ] || fail "the saved map still has findings: $(cat "$work/lint.txt")"
+# Build of a map with errors: the findings window shows them and a question
+# asks first; No builds nothing, Yes builds. The room without a player
+# start is such a map once a check finds it an error.
+write_room "$work/gate.wad" none
+if [ -n "$cli" ] && "$cli" import "$work/gate.wad" MAP01 -o "$run/gate.kdm" >/dev/null &&
+    ! "$cli" lint "$run/gate.kdm" >"$work/gate-lint.txt" 2>/dev/null; then
+    menu f 2
+    file_dialog "Open" "$(winepath -w "$run" 2>/dev/null | tr -d '\r')\\gate.kdm"
+    expect_title "Keldra - [gate.kdm - MAP01]" "the room without a player start opened"
+    focus_main
+    xdotool key F7
+    box ビルド 20 >/dev/null || fail "no question before building a map with errors"
+    [ -n "$(visible "$list_title")" ] || fail "the findings window does not show the errors"
+    rows | head -n 1 | grep -q "^■ エラー" || fail "the list does not begin with the errors: $(rows)"
+    shot asked.png
+    answer ビルド n "the build of a map with errors"
+    no_box ビルド || fail "the question came again"
+    [ ! -f "$run/gate.wad" ] || fail "No built the map with errors"
+    focus_main
+    xdotool key F7
+    answer ビルド y "the build of a map with errors, Yes"
+    # The builder's own warning about a map of one convex sector comes next.
+    answer_warning one-sector.png
+    wait_until '[ -f "$run/gate.wad" ]' 20 || fail "Yes did not build the map with errors"
+else
+    echo "  (no check finds an error in a room without a player start: the question before a build is left out)"
+fi
 echo "Map check under Wine: ok in $(($(date +%s) - began)) s (screenshots in $artifacts)"
