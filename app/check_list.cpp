@@ -8,6 +8,7 @@
 #include "app/config.h"
 #include "base/report.h"
 #include "model/map.h"
+#include "model/map_history.h"
 #include "model/selection.h"
 #include "platform/files.h"
 #include "platform/shell.h"
@@ -104,6 +105,10 @@ const Finding* Selected() {
 // Checks the map; the finding chosen stays chosen when it is found again,
 // otherwise the one now at its place in the list.
 void CheckAgain(int32_t keepIndex, const std::string& keepKey) {
+    // A fix made just now is its command's step already, so that the list
+    // knows the state it was checked on.
+    CommitMapChange();
+    checkList.checkedState = MapStateNumber();
     UseHiddenOfThisMap();
     checkList.findings.clear();
     checkList.hiddenCount = 0;
@@ -209,6 +214,10 @@ void CheckMapCommand() {
 void RefreshCheckList() {
     CheckAgainKeepingChoice();
     Changed();
+}
+
+void RefreshCheckListIfMapChanged() {
+    if (checkList.open && (checkList.stale || checkList.checkedState != MapStateNumber())) RefreshCheckList();
 }
 
 bool SelectFinding(int32_t index) {

@@ -17,6 +17,7 @@ struct CheckList {
     std::vector<Finding> findings;  // the findings not hidden, in CheckMap's order
     int32_t hiddenCount = 0;        // findings of the last check left out as hidden
     int32_t selected = -1;          // index into findings, -1 for none
+    int64_t checkedState = -1;      // the map's state (MapStateNumber) the findings are of
 };
 extern CheckList checkList;
 
@@ -61,6 +62,9 @@ CheckOptions EditorCheckOptions();
 void CheckMapCommand();
 // Checks again; the finding chosen stays chosen when it is still found.
 void RefreshCheckList();
+// Checks again when the list is open and the map changed since its check
+// (an edit in the view, a command): when the list's window is activated.
+void RefreshCheckListIfMapChanged();
 // Chooses a finding of the list (-1: none); false when there is no such finding.
 bool SelectFinding(int32_t index);
 // Closes the list (Esc, the close box, the close button).

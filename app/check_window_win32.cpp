@@ -223,6 +223,10 @@ INT_PTR CALLBACK CheckWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         case WM_CLOSE:
             SendToFrame(IDM_CHECK_CLOSE);
             return TRUE;
+        case WM_ACTIVATE:
+            // Back from editing in the frame: the list shows the map as it is now.
+            if (LOWORD(wParam) != WA_INACTIVE) RefreshCheckListIfMapChanged();
+            return FALSE;
         case kRaiseMessage:
             // Through the topmost band and back: the window system restacks it
             // even where it believes the window is above the frame already.

@@ -19,6 +19,7 @@
 #include "tests/check_support.h"
 #include "tests/map_invariants.h"
 #include "tests/test_support.h"
+#include "tools/map_script.h"
 #include "view/view_transform.h"
 
 namespace {
@@ -93,6 +94,10 @@ TEST_F(CheckListTest, RowsAreGroupedUnderTheirSeverityAndTheFirstFindingIsChosen
     RunScript("finding 2");
     EXPECT_TRUE(CommandApplies(IDM_CHECK_FIX));
 
+    std::string error;
+    EXPECT_FALSE(RunMapScript("finding 5", error));
+    EXPECT_EQ(error, "line 1: the findings list has no finding 5");
+
     RunScript("command checkclose");
     EXPECT_FALSE(checkList.open);
     EXPECT_FALSE(CommandApplies(IDM_CHECK_SHOW));
@@ -165,6 +170,38 @@ TEST_F(CheckListTest, FixIsOneStepToUndoAndTheListIsCheckedAgain) {
     RunScript("command undo");
     EXPECT_EQ(numvertices, 4);
     EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(CheckListTest, TheListIsCheckedAgainOnlyWhenTheMapChanged) {
+    DrawCleanLevel();
+    RunScript("command checkmap");
+    EXPECT_TRUE(Rows().empty());
+    // An edit in the view, then the list's window activated.
+    MakeVertex(600, 600);
+    Edited();
+    RefreshCheckListIfMapChanged();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"# 注意 (1 件)", "注意\tunused-vertex\t頂点 4"}));
+
+    // Unchanged, the map is not checked again: the findings stay as they were.
+    listChecker = GivenFindings;
+    givenFindings = {{"x", Severity::kError, kObjectNone, 0, "", false}};
+    RefreshCheckListIfMapChanged();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"# 注意 (1 件)", "注意\tunused-vertex\t頂点 4"}));
+    // Undo and redo, commands of their own, check the open list again.
+    RunScript("command undo");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"# エラー (1 件)", "エラー\tx\tマップ"}));
+    listChecker = CheckMap;
+    RunScript("command redo");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"# 注意 (1 件)", "注意\tunused-vertex\t頂点 4"}));
+
+    // A closed list is not checked.
+    RunScript("command checkclose");
+    MakeVertex(700, 700);
+    Edited();
+    RefreshCheckListIfMapChanged();
+    EXPECT_EQ(checkList.findings.size(), 1u);
+    RunScript("command checkmap");
+    EXPECT_EQ(checkList.findings.size(), 2u);
 }
 
 TEST_F(CheckListTest, AFixThatNoLongerHoldsChangesNothingAndSaysSo) {
