@@ -102,9 +102,10 @@ const Finding* Selected() {
     return &checkList.findings[static_cast<std::size_t>(checkList.selected)];
 }
 
-// Checks the map; the finding chosen stays chosen when it is found again,
-// otherwise the one now at its place in the list.
-void CheckAgain(int32_t keepIndex, const std::string& keepKey) {
+// Checks the map (or takes the findings of a check just made); the finding
+// chosen stays chosen when it is found again, otherwise the one now at its
+// place in the list.
+void CheckAgain(int32_t keepIndex, const std::string& keepKey, std::vector<Finding> found = {}, bool checked = false) {
     // A fix made just now is its command's step already, so that the list
     // knows the state it was checked on.
     CommitMapChange();
@@ -112,7 +113,8 @@ void CheckAgain(int32_t keepIndex, const std::string& keepKey) {
     UseHiddenOfThisMap();
     checkList.findings.clear();
     checkList.hiddenCount = 0;
-    for (Finding& f : listChecker(EditorCheckOptions())) {
+    if (!checked) found = listChecker(EditorCheckOptions());
+    for (Finding& f : found) {
         if (hidden.count(HiddenFindingKey(f)))
             ++checkList.hiddenCount;
         else
@@ -372,13 +374,14 @@ std::string HiddenFindingKey(const Finding& finding) {
 }
 
 bool ConfirmBuildOfMapWithErrors() {
+    std::vector<Finding> found = listChecker(EditorCheckOptions());
     std::vector<Finding> errors;
-    for (Finding& f : listChecker(EditorCheckOptions())) {
-        if (f.severity == Severity::kError) errors.push_back(std::move(f));
+    for (const Finding& f : found) {
+        if (f.severity == Severity::kError) errors.push_back(f);
     }
     if (errors.empty()) return true;
-    // The list shows them, hidden or not.
-    CheckAgain(0, "");
+    // The list shows the findings not hidden; the question names every error.
+    CheckAgain(0, "", std::move(found), true);
     checkList.open = true;
     Changed();
     constexpr std::size_t kShown = 5;
