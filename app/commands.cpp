@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "app/check_list.h"
 #include "app/command_handlers.h"
 #include "app/config.h"
 #include "app/frame_close.h"
@@ -75,6 +76,7 @@ void MapSlotDialog() {
 }
 void GameExecutableDialog() { RunDialog("locategame"); }
 void Help() { PlatformShowHelp("keldra.chm"); }
+bool IsCheckListOpen() { return checkList.open; }
 
 template <int index>
 void OpenRecent() {
@@ -134,6 +136,13 @@ const Command commands[] = {
     {IDM_AXES, "axes", AxesCommand, nullptr},
     {IDM_BSP_LINES, "bsplines", BspLinesCommand, nullptr},
     {IDM_PVS_TEST, "pvstest", PvsTestCommand, nullptr},
+    {IDM_CHECK_MAP, "checkmap", CheckMapCommand, nullptr},
+    {IDM_CHECK_SHOW, "checkshow", ShowFindingCommand, HasSelectedFinding},
+    {IDM_CHECK_FIX, "checkfix", FixFindingCommand, SelectedFindingFixable},
+    {IDM_CHECK_HIDE, "checkhide", HideFindingCommand, HasSelectedFinding},
+    {IDM_CHECK_UNHIDE, "checkunhide", UnhideFindingsCommand, HasHiddenFindings},
+    {IDM_CHECK_AGAIN, "checkagain", RefreshCheckList, IsCheckListOpen},
+    {IDM_CHECK_CLOSE, "checkclose", CloseCheckList, IsCheckListOpen},
     {IDM_BUILD, "build", Build, nullptr},
     {IDM_PLAY, "play", Play, nullptr},
     {IDM_BUILD_OPTIONS, "buildoptions", BuildOptionsDialog, nullptr},
@@ -189,6 +198,8 @@ bool RunDialog(const char* name) {
 bool RunCommand(int32_t id) {
     if (!CommandApplies(id)) return false;
     FindCommand(id)->run();
+    // A map loaded or put back by undo is checked again while the list shows.
+    if (checkList.open && checkList.stale && id != IDM_CHECK_CLOSE) RefreshCheckList();
     // A command is one step to undo, whatever it changed (a dialog's OK
     // need not say that it did).
     NoteMapChanged();
@@ -199,6 +210,7 @@ bool RunCommand(int32_t id) {
 }
 
 bool BuildCommand() {
+    if (!ConfirmBuildOfMapWithErrors()) return false;
     if (!SaveCommand()) return false;
     BuildOptions options;
     options.computePvs = buildComputesPvs != 0;

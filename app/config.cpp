@@ -22,6 +22,7 @@ std::string playExtraFiles = kUndesignated;
 std::string playOtherOptions = kUndesignated;
 int32_t buildComputesPvs = 0;
 int32_t buildWritesDebugLog = 0;
+int32_t checkRefusesErrors = 0;
 
 namespace {
 // The recent files as the file keeps them: kUndesignated for an empty place.
@@ -51,6 +52,7 @@ const ConfigRow configRows[] = {
     {"windowheight", &windowHeight, kConfigInteger, nullptr, 0, 0.0f, 0},
     {"windowmaximized", &windowMaximized, kConfigInteger, nullptr, 0, 0.0f, 0},
     {"movethings", &selectionMovesThings, kConfigInteger, nullptr, 0, 0.0f, 0},
+    {"checkrefuse", &checkRefusesErrors, kConfigInteger, nullptr, 0, 0.0f, 0},
 };
 const int kNumConfigRows = sizeof configRows / sizeof configRows[0];
 

@@ -21,6 +21,7 @@ extern std::string playExtraFiles;    // "playoption3": further files after the 
 extern std::string playOtherOptions;  // "playoption4": other command-line options
 extern int32_t buildComputesPvs;      // "buildoption1": nonzero: compute the PVS when building
 extern int32_t buildWritesDebugLog;   // "buildoption2": nonzero: write the debug log
+extern int32_t checkRefusesErrors;    // "checkrefuse": nonzero: build and play refuse a map with errors
 
 enum ConfigType { kConfigText = 0, kConfigInteger = 1, kConfigReal = 2 };
 

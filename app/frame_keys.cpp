@@ -33,6 +33,7 @@ const KeyBinding keyBindings[] = {
     {FrameKey::kV, false, false, IDM_MIRROR_V, "V"},
     {FrameKey::kT, false, false, IDM_TRANSFORM, "T"},
     {FrameKey::kM, false, false, IDM_MAKE_SECTOR, "M"},
+    {FrameKey::kF8, false, false, IDM_CHECK_MAP, "F8"},
     {FrameKey::kF7, false, false, IDM_BUILD, "F7"},
     {FrameKey::kF9, false, false, IDM_PLAY, "F9"},
     {FrameKey::kF1, false, false, IDM_HELP, "F1"},

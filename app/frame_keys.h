@@ -36,6 +36,7 @@ enum class FrameKey {
     kM,  // make a sector at the mouse
     kF1,
     kF7,  // build
+    kF8,  // the map check
     kF9,  // play
 };
 

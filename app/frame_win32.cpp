@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/backups.h"
+#include "app/check_window_win32.h"
 #include "app/commands.h"
 #include "app/frame_close.h"
 #include "app/frame_keys.h"
@@ -195,6 +196,8 @@ FrameKey KeyOf(WPARAM key) {
             return FrameKey::kF1;
         case VK_F7:
             return FrameKey::kF7;
+        case VK_F8:
+            return FrameKey::kF8;
         case VK_F9:
             return FrameKey::kF9;
         default:
@@ -401,6 +404,9 @@ LRESULT CALLBACK FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lPara
             break;
         case WM_COMMAND:
             return OnCommand(LOWORD(wParam));
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE) KeepCheckWindowAboveFrame();
+            break;
         case WM_MOUSEWHEEL:
             return SendMessageW(mapView, message, wParam, lParam);
         case WM_INITMENUPOPUP:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/check_window_win32.h"
 #include "app/editor_start.h"
 #include "app/frame_win32.h"
 #include "platform/win32.h"
@@ -30,12 +31,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     StartEditor();
     HWND window = CreateFrameWindow(instance);
     if (!window) return 1;
+    InstallCheckWindow(instance);
     ShowWindow(window, FrameShowCommand(showCommand));
     UpdateWindow(window);
     if (OpenStartingMap(StartArguments())) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (CheckWindowMessage(&message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

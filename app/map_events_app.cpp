@@ -2,6 +2,7 @@
 #include "app/map_events_app.h"
 
 #include "app/backups.h"
+#include "app/check_list.h"
 #include "app/title.h"
 #include "model/map.h"
 #include "model/map_events.h"
@@ -17,6 +18,7 @@ void OnMapEvent(MapEvent event) {
             break;
         case MapEvent::kCleared:
             ClearBuildTables();
+            NoteCheckListMapReplaced();
             break;
     }
 }

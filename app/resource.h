@@ -44,6 +44,17 @@
 #define IDM_JOIN_SECTORS 2041
 #define IDM_MERGE_SECTORS 2042
 #define IDM_MAKE_SECTOR 2043
+// Build menu: the map check and its findings window
+#define IDM_CHECK_MAP 2050
+#define IDM_CHECK_SHOW 2051
+#define IDM_CHECK_FIX 2052
+#define IDM_CHECK_HIDE 2053
+#define IDM_CHECK_UNHIDE 2054
+#define IDM_CHECK_AGAIN 2055
+#define IDM_CHECK_CLOSE 2056
+// The findings window's list and the line under it
+#define IDC_FINDINGS_LIST 2058
+#define IDC_FINDINGS_SUMMARY 2059
 // View menu
 #define IDM_GRID_BUTTON 3000  // the tool bar button that opens the grid menu
 #define IDM_GRID_NONE 3001

@@ -219,4 +219,6 @@ bool RedoMapChange() {
     return true;
 }
 
+int64_t MapStateNumber() { return currentState; }
+
 MapHistoryUsage MapHistorySize() { return {undoSteps.size(), redoSteps.size(), stepBytes + current.size()}; }

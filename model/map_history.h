@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // The current map becomes the only state, with nothing to undo or redo, and
 // the state in the map file when it is not modified (a map loaded, a new map).
@@ -22,6 +23,9 @@ void NoteMapChanged();
 // The current state is what the map file holds (after a save).
 void NoteMapSaved();
 
+// The current state's number: each change makes a new one, and undo and redo
+// come back to a state's own number.
+int64_t MapStateNumber();
 bool CanUndoMapChange();
 bool CanRedoMapChange();
 // Puts the map back to the state before the last step (after the next one):

@@ -30,7 +30,8 @@ const char* const kDefaultFile =
     "windowwidth\t\t0\n"
     "windowheight\t\t0\n"
     "windowmaximized\t\t0\n"
-    "movethings\t\t0\n";
+    "movethings\t\t0\n"
+    "checkrefuse\t\t0\n";
 
 TEST_F(ConfigTest, MissingFileGivesDefaultsAndSavingWritesThem) {
     gamefile = "C:\\doom\\doom2.exe";

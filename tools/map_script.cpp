@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/check_list.h"
 #include "app/commands.h"
 #include "app/frame_close.h"
 #include "app/frame_keys.h"
@@ -229,29 +230,14 @@ bool RunKey(Line& line, std::string&) {
     static const struct {
         const char* word;
         FrameKey key;
-    } kKeys[] = {{"enter", FrameKey::kEnter},
-                 {"escape", FrameKey::kEscape},
-                 {"delete", FrameKey::kDelete},
-                 {"flip", FrameKey::kF},
-                 {"n", FrameKey::kN},
-                 {"o", FrameKey::kO},
-                 {"s", FrameKey::kS},
-                 {"y", FrameKey::kY},
-                 {"z", FrameKey::kZ},
-                 {"f1", FrameKey::kF1},
-                 {"f7", FrameKey::kF7},
-                 {"f9", FrameKey::kF9},
-                 {"a", FrameKey::kA},
-                 {"i", FrameKey::kI},
-                 {"left", FrameKey::kLeft},
-                 {"right", FrameKey::kRight},
-                 {"up", FrameKey::kUp},
-                 {"down", FrameKey::kDown},
-                 {"c", FrameKey::kC},
-                 {"x", FrameKey::kX},
-                 {"v", FrameKey::kV},
-                 {"d", FrameKey::kD},
-                 {"m", FrameKey::kM}};
+    } kKeys[] = {{"enter", FrameKey::kEnter}, {"escape", FrameKey::kEscape}, {"delete", FrameKey::kDelete},
+                 {"flip", FrameKey::kF},      {"n", FrameKey::kN},           {"o", FrameKey::kO},
+                 {"s", FrameKey::kS},         {"y", FrameKey::kY},           {"z", FrameKey::kZ},
+                 {"f1", FrameKey::kF1},       {"f7", FrameKey::kF7},         {"f8", FrameKey::kF8},
+                 {"f9", FrameKey::kF9},       {"a", FrameKey::kA},           {"i", FrameKey::kI},
+                 {"left", FrameKey::kLeft},   {"right", FrameKey::kRight},   {"up", FrameKey::kUp},
+                 {"down", FrameKey::kDown},   {"c", FrameKey::kC},           {"x", FrameKey::kX},
+                 {"v", FrameKey::kV},         {"d", FrameKey::kD},           {"m", FrameKey::kM}};
     for (const auto& k : kKeys) {
         if (word == k.word) {
             FrameKeyDown(k.key, shift, control, 0, 0);
@@ -416,6 +402,22 @@ bool RunChoose(Line& line, std::string&) {
     return true;
 }
 
+// A row of the findings list clicked: the N-th finding, 1 the first, as the
+// list shows them under their headings.
+bool RunFinding(Line& line, std::string& problem) {
+    int32_t n = 0;
+    if (!line.Integer(n) || n < 1) return false;
+    const std::vector<CheckListRow> rows = CheckListRows();
+    int32_t seen = 0;
+    for (const CheckListRow& row : rows) {
+        if (row.heading || ++seen != n) continue;
+        SelectFinding(row.finding);
+        return true;
+    }
+    problem = "the findings list has no finding " + std::to_string(n);
+    return false;
+}
+
 const ScriptCommand kCommands[] = {
     {"grid", "N", "grid of N map units (0, 8, 16, 32, 64)", RunGrid},
     {"view", "CX CY SCALE", "view centre and pixels per map unit", RunView},
@@ -431,7 +433,8 @@ const ScriptCommand kCommands[] = {
      RunPress},
     {"release", "ctrl|alt|shift", "key up", RunRelease},
     {"key", "[ctrl+][shift+]KEY",
-     "a key of the frame window: enter, escape, delete, flip, n, o, s, y, z, a, i, left, right, up, down, f1, f7, f9, "
+     "a key of the frame window: enter, escape, delete, flip, n, o, s, y, z, a, i, left, right, up, down, f1, f7, f8, "
+     "f9, "
      "c, x, v, d, m",
      RunKey},
     {"sector", "X1 Y1 X2 Y2 ...",
@@ -451,6 +454,10 @@ const ScriptCommand kCommands[] = {
     {"timer", "SECONDS", "the frame's timer at SECONDS: a backup when one is due", RunTimer},
     {"recent", "N", "chooses recent file N (1 is the newest) of the File menu", RunRecent},
     {"drop", "PATH", "a file dropped on the window (.kdm opens, .wad offers its levels)", RunDrop},
+    {"finding", "N",
+     "chooses the N-th finding (1 the first) of the findings list, as the list shows them; command checkshow, "
+     "checkfix, checkhide then act on it",
+     RunFinding},
     {"answer", "yes|no|cancel", "the answer to the next question the editor asks", RunAnswer},
     {"choose", "PATH|cancel", "what the next file dialog returns", RunChoose},
 };

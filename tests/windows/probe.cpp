@@ -19,6 +19,11 @@
 //   probe.exe control TITLE ID  the screen position of the middle of control ID
 //                             of the dialog titled TITLE
 //   probe.exe tab TITLE ID N  the screen position of tab N of tab control ID
+//   probe.exe item TITLE ID N the screen position of the middle of row N of
+//                             list view ID
+//   probe.exe rows TITLE ID   the rows of list view ID of the window titled TITLE,
+//                             one per line, its columns between tabs; then a
+//                             line "selected N" (-1: none)
 #include <windows.h>
 // The common controls need windows.h first.
 #include <commctrl.h>
@@ -124,6 +129,53 @@ int wmain(int argc, wchar_t** argv) {
         RECT r;
         GetWindowRect(control, &r);
         Print(std::to_wstring((r.left + r.right) / 2) + L" " + std::to_wstring((r.top + r.bottom) / 2));
+        return 0;
+    }
+    if (argc > 4 && std::wstring(argv[1]) == L"item") {
+        HWND dialog = FindWindowW(nullptr, argv[2]);
+        HWND list = dialog ? GetDlgItem(dialog, _wtoi(argv[3])) : nullptr;
+        if (!list) return 3;
+        Remote remote(list);
+        if (!remote.memory) return 3;
+        RECT r = {LVIR_BOUNDS, 0, 0, 0};
+        WriteProcessMemory(remote.process, remote.memory, &r, sizeof r, nullptr);
+        if (!SendMessageW(list, LVM_GETITEMRECT, _wtoi(argv[4]), reinterpret_cast<LPARAM>(remote.memory))) return 3;
+        r = remote.Read<RECT>();
+        // The first column's middle: the row's bounds run past the control.
+        POINT middle = {r.left + 40, (r.top + r.bottom) / 2};
+        ClientToScreen(list, &middle);
+        Print(std::to_wstring(middle.x) + L" " + std::to_wstring(middle.y));
+        return 0;
+    }
+    if (argc > 3 && std::wstring(argv[1]) == L"rows") {
+        HWND dialog = FindWindowW(nullptr, argv[2]);
+        HWND list = dialog ? GetDlgItem(dialog, _wtoi(argv[3])) : nullptr;
+        if (!list) return 3;
+        Remote remote(list);
+        if (!remote.memory) return 3;
+        // The item record, then room for its text, in the editor's memory.
+        auto* remoteText = static_cast<wchar_t*>(remote.memory) + 256;
+        const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        const HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+        const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+        for (int row = 0; row < rows; ++row) {
+            std::wstring line;
+            for (int column = 0; column < columns; ++column) {
+                LVITEMW item = {};
+                item.iSubItem = column;
+                item.pszText = remoteText;
+                item.cchTextMax = 1024;
+                WriteProcessMemory(remote.process, remote.memory, &item, sizeof item, nullptr);
+                const LRESULT n = SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                                               reinterpret_cast<LPARAM>(remote.memory));
+                wchar_t text[1025] = {};
+                if (n > 0) ReadProcessMemory(remote.process, remoteText, text, sizeof(wchar_t) * 1024, nullptr);
+                line += (column ? L"\t" : L"") + std::wstring(text);
+            }
+            Print(line);
+        }
+        const LRESULT selected = SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+        Print(L"selected " + std::to_wstring(selected));
         return 0;
     }
     if (argc == 2 && std::wstring(argv[1]) == L"focus") {
