@@ -112,9 +112,9 @@ struct ShowCase {
 };
 
 TEST_F(CheckListTest, ShowSelectsTheObjectAndCentresTheViewOnIt) {
-    DrawCleanLevel();  // the room (0, 0) to (256, 256), thing 0 at its middle
+    DrawCleanLevel();  // the room (0, 0) to (256, 256), things 0 to 7 the starts
     MakeVertex(900, -300);
-    RunScript("thing 0 40 200");
+    RunScript("thing 0 40 200");  // thing 8
     const std::vector<ShowCase> cases = {
         {"a vertex", {"x", Severity::kNote, kObjectVertex, 4, "", false}, kObjectVertex, 900, -300},
         {"a linedef: its middle", {"x", Severity::kNote, kObjectLinedef, 0, "", false}, kObjectLinedef, 0, 128},
@@ -123,7 +123,7 @@ TEST_F(CheckListTest, ShowSelectsTheObjectAndCentresTheViewOnIt) {
          kObjectSector,
          128,
          128},
-        {"a thing", {"x", Severity::kNote, kObjectThing, 1, "", false}, kObjectThing, 40, 200},
+        {"a thing", {"x", Severity::kNote, kObjectThing, 8, "", false}, kObjectThing, 40, 200},
         {"the map: all of it fits", {"x", Severity::kNote, kObjectNone, 0, "", false}, kObjectNone, 450, -22},
         {"an object the map no longer has",
          {"x", Severity::kNote, kObjectVertex, 99, "", false},

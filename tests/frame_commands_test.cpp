@@ -27,8 +27,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kRoom = "sector 0 0  0 128  128 128  128 0";
+// The room with its player start: a map the checker finds no error in, which
+// builds without a question.
+const char* const kPlayableRoom = "sector 0 0  0 128  128 128  128 0\nthing 0 64 64";
 // Two rooms: a map the build takes without its one-convex-sector warning.
-const char* const kTwoRooms = "sector 0 0  0 256  256 256  256 0\nsector 256 64  256 192  384 192  384 64";
+const char* const kTwoRooms =
+    "sector 0 0  0 256  256 256  256 0\nsector 256 64  256 192  384 192  384 64\nthing 0 64 64";
 const char* const kDefaultNameQuestion = "マップファイルの名前と保存場所がデフォルトのままです。変更しますか？";
 const char* const kUnsavedQuestion = "マップに保存していない変更があります。保存しますか？";
 
@@ -206,7 +210,7 @@ TEST_F(FrameCommandTest, NewNamesTheNewMapAndOpensTheSlotDialog) {
 }
 
 TEST_F(FrameCommandTest, BuildSavesFirstAndSaysSo) {
-    RunScript(kRoom);
+    RunScript(kPlayableRoom);
     RunScript("answer no\ncommand build");
     EXPECT_TRUE(fs::exists(scratch / "untitled.kdm"));
     EXPECT_TRUE(fs::exists(scratch / "untitled.wad"));
@@ -214,7 +218,7 @@ TEST_F(FrameCommandTest, BuildSavesFirstAndSaysSo) {
 
     // Cancelling the save dialog stops the build.
     fs::remove(scratch / "untitled.wad");
-    RunScript("clear\n" + std::string(kRoom) + "\nanswer yes\nchoose cancel\ncommand build");
+    RunScript("clear\n" + std::string(kPlayableRoom) + "\nanswer yes\nchoose cancel\ncommand build");
     EXPECT_FALSE(fs::exists(scratch / "untitled.wad"));
 }
 
@@ -473,10 +477,10 @@ TEST_F(FrameCommandTest, ViewCommandsAndKeys) {
 // Enter opens the dialog of the one kind selected, for every object of it;
 // vertices have none, and mixed kinds open nothing.
 TEST_F(FrameCommandTest, EnterOpensTheDialogOfTheOneKindSelected) {
-    RunScript(kTwoRooms);
+    RunScript(kTwoRooms);  // thing 0, the player start
     RunScript("thing 1 64 64\nthing 1 300 128");
     ASSERT_EQ(numsectors, 2);
-    ASSERT_EQ(numthings, 2);
+    ASSERT_EQ(numthings, 3);
     struct Case {
         std::vector<MapObject> objects;
         const char* dialog;  // nullptr: none

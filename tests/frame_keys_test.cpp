@@ -79,7 +79,7 @@ TEST_F(FrameKeysTest, TheMenuShowsTheKeysTheTableRuns) {
 
 TEST_F(FrameKeysTest, EachKeyRunsItsCommand) {
     gamefile = "C:\\Games\\doom2.exe";
-    RunScript("sector 0 0  0 256  256 256  256 0\nsector 256 64  256 192  384 192  384 64");
+    RunScript("sector 0 0  0 256  256 256  256 0\nsector 256 64  256 192  384 192  384 64\nthing 0 128 128");
     // Ctrl+S saves (asking about the default name, as the menu item does).
     QueueAnswer(Answer::kNo);
     Press(FrameKey::kS, false, true);
@@ -113,7 +113,7 @@ TEST_F(FrameKeysTest, EachKeyRunsItsCommand) {
     QueueAnswer(Answer::kNo);
     QueueChosenPath(Path("as.kdm"));
     Press(FrameKey::kO, false, true);
-    EXPECT_EQ(numthings, 0);
+    EXPECT_EQ(numthings, 1);  // the player start as.kdm was saved with
     EXPECT_EQ(mapModified, 0);
 
     // Ctrl+N: a new map under the chosen name.
