@@ -38,6 +38,19 @@ private:
     std::unordered_map<const void*, int32_t> numbers_;
 };
 
+// A vertex's whole-number position in the built map: the PWAD cuts its
+// coordinates toward zero.
+struct Place {
+    int64_t x, y;
+    bool operator==(const Place&) const = default;
+    auto operator<=>(const Place&) const = default;
+};
+Place PwadPlace(const Vertex* vertex);
+
+// Moves the vertex to (x, y) and joins it to what it lands on, as a drag
+// does; false, with nothing changed, when the join is refused.
+bool MoveVertexAndJoin(Vertex* vertex, float x, float y);
+
 // A group of related checks: what it runs, the fixes of its findings (false
 // when the finding is not one of its own, has no fix or no longer applies)
 // and the checks it has.

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "checks/check_context.h"
-#include "model/contact.h"
 #include "model/geometry.h"
 
 namespace {
@@ -16,15 +15,8 @@ namespace {
 // The linedef flag that makes the game give a linedef a back sector.
 constexpr int32_t kTwoSidedFlag = 4;
 
-// The built map's whole-number positions (cut toward zero), in which every
-// test below is exact.
-struct Place {
-    int64_t x, y;
-    bool operator==(const Place&) const = default;
-    auto operator<=>(const Place&) const = default;
-};
-
-Place PwadPlace(const Vertex* v) { return {static_cast<int32_t>(v->x), static_cast<int32_t>(v->y)}; }
+// Every test below is exact, in the built map's whole-number positions
+// (PwadPlace).
 
 // Twice the signed area of a, b, c: which side of a-b c lies on.
 int64_t Orient(const Place& a, const Place& b, const Place& c) {
@@ -246,21 +238,6 @@ Linedef* LinedefForNum(int32_t number) {
 
 // Moves v to (x, y) and joins it to what it meets there; put back when the
 // join is refused.
-bool MoveAndJoin(Vertex* v, float x, float y) {
-    MapTrial trial;
-    const float oldX = v->x, oldY = v->y;
-    v->x = x;
-    v->y = y;
-    if (JoinContacts({v}, trial, false) != ContactProblem::kNone) {
-        trial.Rollback();
-        v->x = oldX;
-        v->y = oldY;
-        return false;
-    }
-    trial.Commit();
-    return true;
-}
-
 bool FixLineFinding(const Finding& f) {
     if (f.check == "two-sided-flag") {
         Linedef* l = LinedefForNum(f.number);
@@ -274,7 +251,7 @@ bool FixLineFinding(const Finding& f) {
         // the linedef without length goes, the others stay joined.
         Linedef* l = LinedefForNum(f.number);
         if (!l || f.kind != kObjectLinedef || !NoLengthInPwad(l)) return false;
-        return MoveAndJoin(l->endVertex, l->startVertex->x, l->startVertex->y);
+        return MoveVertexAndJoin(l->endVertex, l->startVertex->x, l->startVertex->y);
     }
     if (f.check == "vertex-on-line") {
         // Put exactly on the linedef it lies on in the game, it divides it there.
@@ -286,7 +263,7 @@ bool FixLineFinding(const Finding& f) {
             if (!InsideSegment(PwadPlace(l->startVertex), PwadPlace(l->endVertex), p)) continue;
             DrawPoint point{v->x, v->y, kDrawFree, nullptr};
             ProjectOntoLinedef(point, l);
-            return MoveAndJoin(v, point.x, point.y);
+            return MoveVertexAndJoin(v, point.x, point.y);
         }
         return false;
     }

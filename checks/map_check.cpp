@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "checks/check_context.h"
+#include "model/contact.h"
 
 namespace {
 
@@ -47,6 +48,23 @@ void CheckContext::Report(const char* check, Severity severity, int32_t kind, in
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     findings.push_back(Finding{check, severity, kind, number, text, fixable});
+}
+
+Place PwadPlace(const Vertex* vertex) { return {static_cast<int32_t>(vertex->x), static_cast<int32_t>(vertex->y)}; }
+
+bool MoveVertexAndJoin(Vertex* vertex, float x, float y) {
+    MapTrial trial;
+    const float oldX = vertex->x, oldY = vertex->y;
+    vertex->x = x;
+    vertex->y = y;
+    if (JoinContacts({vertex}, trial, false) != ContactProblem::kNone) {
+        trial.Rollback();
+        vertex->x = oldX;
+        vertex->y = oldY;
+        return false;
+    }
+    trial.Commit();
+    return true;
 }
 
 std::vector<Finding> CheckMap(const CheckOptions& options) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -11,11 +12,6 @@
 #include "model/sector_references.h"
 
 namespace {
-
-// The built map's whole-number position of a vertex (cut toward zero).
-std::pair<int64_t, int64_t> PwadPlace(const Vertex* v) {
-    return {static_cast<int32_t>(v->x), static_cast<int32_t>(v->y)};
-}
 
 // What bounds each sector: the linedefs that name it on one side only, as
 // the game's floor and ceiling are drawn between them.
@@ -45,9 +41,9 @@ std::vector<Boundary> SectorBoundaries(const CheckContext& c) {
 // -1 when it closes.
 int32_t OpenVertex(const CheckContext& c, const Boundary& b) {
     struct End {
-        std::pair<int64_t, int64_t> place;
+        Place place;
         int32_t vertex;
-        bool operator<(const End& o) const { return std::pair(place, vertex) < std::pair(o.place, o.vertex); }
+        bool operator<(const End& o) const { return std::tie(place, vertex) < std::tie(o.place, o.vertex); }
     };
     std::vector<End> ends;
     ends.reserve(b.lines.size() * 2);
@@ -69,7 +65,7 @@ int32_t OpenVertex(const CheckContext& c, const Boundary& b) {
 // Whether every vertex of the boundary lies on one straight line (or the
 // boundary has none): the sector has no area the game could draw.
 bool WithoutArea(const Boundary& b) {
-    std::vector<std::pair<int64_t, int64_t>> places;
+    std::vector<Place> places;
     for (const Linedef* l : b.lines) {
         places.push_back(PwadPlace(l->startVertex));
         places.push_back(PwadPlace(l->endVertex));

@@ -2,18 +2,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_set>
-#include <utility>
 
 #include "checks/check_context.h"
-#include "model/contact.h"
 #include "model/geometry.h"
 
 namespace {
-
-// The place the PWAD gives a vertex: its position cut toward zero.
-std::pair<int32_t, int32_t> PwadPlace(const Vertex* v) {
-    return {static_cast<int32_t>(v->x), static_cast<int32_t>(v->y)};
-}
 
 void RunVertexChecks(CheckContext& c) {
     std::unordered_set<const Vertex*> used;
@@ -31,9 +24,10 @@ void RunVertexChecks(CheckContext& c) {
         std::size_t first = i - 1;
         while (first > 0 && PwadPlace(c.vertices[order[first - 1]]) == PwadPlace(c.vertices[order[i]])) --first;
         if (PwadPlace(c.vertices[order[first]]) != PwadPlace(c.vertices[order[i]])) continue;
-        const auto [x, y] = PwadPlace(c.vertices[order[i]]);
+        const Place place = PwadPlace(c.vertices[order[i]]);
         c.Report("duplicate-vertex", Severity::kWarning, kObjectVertex, order[i], true,
-                 "頂点 %d は頂点 %d と同じ位置 (%d, %d) にあります", order[i], order[first], x, y);
+                 "頂点 %d は頂点 %d と同じ位置 (%d, %d) にあります", order[i], order[first], static_cast<int>(place.x),
+                 static_cast<int>(place.y));
     }
     for (std::size_t i = 0; i < c.vertices.size(); ++i) {
         if (used.count(c.vertices[i])) continue;
@@ -68,18 +62,7 @@ bool FixVertexFinding(const Finding& f) {
             }
         }
         if (!kept) return false;
-        MapTrial trial;
-        const float oldX = v->x, oldY = v->y;
-        v->x = kept->x;
-        v->y = kept->y;
-        if (JoinContacts({v}, trial, false) != ContactProblem::kNone) {
-            trial.Rollback();
-            v->x = oldX;
-            v->y = oldY;
-            return false;
-        }
-        trial.Commit();
-        return true;
+        return MoveVertexAndJoin(v, kept->x, kept->y);
     }
     return false;
 }

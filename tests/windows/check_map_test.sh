@@ -19,7 +19,7 @@ list_id=2058
 summary_id=2059
 fix_id=2052
 
-# A 256 by 256 room, with the player 1 start or without; wall 1 starts at
+# A 256 by 256 room, with the players' starts or without; wall 1 starts at
 # vertex 4, a twin of vertex 1 at (0, 256).
 write_room() {
     python3 - "$@" <<'EOF'
@@ -27,8 +27,12 @@ import struct, sys
 def name8(t): return t.encode().ljust(8, b"\0")
 vertexes = [(0, 0), (0, 256), (256, 256), (256, 0), (0, 256)]
 walls = [(0, 1), (4, 2), (2, 3), (3, 0)]
+# The player starts 1 to 4 and four deathmatch starts, clear of each other.
+starts = [(128, 128, 1), (64, 64, 2), (192, 64, 3), (64, 192, 4),
+          (40, 128, 11), (216, 128, 11), (128, 40, 11), (128, 216, 11)]
 lumps = [("MAP01", b""),
-         ("THINGS", struct.pack("<hhhhh", 128, 128, 0, 1, 7) if sys.argv[2] == "start" else b""),
+         ("THINGS", b"".join(struct.pack("<hhhhh", x, y, 0, kind, 7) for x, y, kind in starts)
+                    if sys.argv[2] == "start" else b""),
          ("LINEDEFS", b"".join(struct.pack("<hhhhhhh", a, b, 1, 0, 0, i, -1) for i, (a, b) in enumerate(walls))),
          ("SIDEDEFS", b"".join(struct.pack("<hh8s8s8sh", 0, 0, name8("-"), name8("-"), name8("STARTAN3"), 0)
                               for _ in walls)),
@@ -54,7 +58,7 @@ start_view_editor "$run"
 menu f 2
 file_dialog "Open" "$(winepath -w "$run" 2>/dev/null | tr -d '\r')\\dup.kdm"
 expect_title "Keldra - [dup.kdm - MAP01]" "the room opened"
-expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 5  Things: 1" "the room opened"
+expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 5  Things: 8" "the room opened"
 focus_main
 xdotool key c r
 expect_status 1 " Center: X 0 Y 0" "C centres the view"
@@ -100,7 +104,7 @@ near shown.png "$cx" "$cy" 255,0,0 || fail "the vertex at the view's centre is n
 # Fix: the twins become one vertex, the list is checked again and is empty.
 set -- $(probe control "$list_title" "$fix_id")
 xdotool mousemove "$1" "$2" click 1
-expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 4  Things: 1" "Fix merges the vertices"
+expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 4  Things: 8" "Fix merges the vertices"
 expect_rows "selected -1" "nothing left after the fix"
 [ "$(probe text "$list_title" "$summary_id")" = "問題は見つかりませんでした" ] ||
     fail "the summary after the fix says '$(probe text "$list_title" "$summary_id")'"
@@ -112,7 +116,7 @@ shot fixed.png
 wait_until '[ "$(probe focus)" = "$list_id $list_title" ]' 5 ||
     fail "the grey Fix button did not hand the keyboard to the list: $(probe focus)"
 xdotool key ctrl+z
-expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 5  Things: 1" "Ctrl+Z undoes the fix in one step"
+expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 5  Things: 8" "Ctrl+Z undoes the fix in one step"
 expect_rows "$one_finding" "the fault found again after undo"
 # A double-click on the finding is Show.
 focus_main
@@ -125,7 +129,7 @@ expect_status 1 " Center: X 0 Y 256" "a double-click on the finding shows it"
 expect_status 0 " 選択オブジェクト: Vertex  X 0 Y256" "a double-click on the finding selects the vertex"
 focus_main
 xdotool key ctrl+y
-expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 4  Things: 1" "Ctrl+Y fixes again"
+expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 4  Things: 8" "Ctrl+Y fixes again"
 expect_rows "selected -1" "nothing left after redo"
 shot redone.png
 
