@@ -135,6 +135,18 @@ answer() {
     send_key "$1" "$2" || fail "could not answer '$1' ($3)"
     gone "$1" "$3"
 }
+# Build and Play of a map the checker finds errors in (such as a room
+# without a player start) open the findings list and ask first: goes on.
+build_despite_errors() {
+    answer ビルド y "${1:-the build of a map with errors}"
+}
+# Closes the findings list with its 閉じる button, so that it covers
+# nothing of the view.
+close_findings() {
+    close_at=$(probe control マップのチェック 2) || fail "no close button in the findings list"
+    xdotool mousemove ${close_at% *} ${close_at#* } click 1
+    gone マップのチェック "closing the findings list"
+}
 # Waits for the editor's warning (a box named Keldra), takes a screenshot of
 # the screen into $artifacts/$1 and answers it with Return.
 answer_warning() {

@@ -32,6 +32,7 @@ menu f 4
 file_dialog "Save As" "$winrun\\doom2.kdm"
 expect_title "Keldra - [doom2.kdm - MAP01]" "saved as doom2.kdm"
 menu b 1
+build_despite_errors
 refusal=$(box "Keldra" 30) || fail "no refusal to build over doom2.wad"
 import -window root "$artifacts/iwad-refused.png"
 # The box is the frame's: Wine marks it transient for the frame's window.

@@ -74,9 +74,11 @@ xdotool key Escape
 xdotool key alt+b
 wait_until menu_open || fail "alt+b opened no menu"
 xdotool key Return
+build_despite_errors
 answer 上書き保存 n "saving before the build"
 wait_until '[ -s untitled.wad ]' 60 || fail "no PWAD was built"
 expect_status 0 " ビルドしました" "after the build"
+close_findings
 # The keys reach the frame after the question, without a click first: the
 # right arrow scrolls by 10 pixels and back.
 xdotool key Right

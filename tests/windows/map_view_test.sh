@@ -123,9 +123,11 @@ room $((cx + 150)) $((cy - 50)) $((cx + 250)) $((cy + 50))
 shot rooms.png
 # Build: the map is saved first under its default name (no, keep it).
 menu b 1
+build_despite_errors
 answer 上書き保存 n "saving before the build"
 wait_until '[ -s untitled.wad ]' 60 || fail "no PWAD was built"
 expect_status 0 " ビルドしました" "after the build"
+close_findings
 info_map untitled.kdm >info.txt
 grep -q "10 vertices, 11 linedefs, 3 sectors, 0 things" info.txt || fail "the saved map: $(cat info.txt)"
 [ -s untitled.wad ] || fail "no PWAD was built"
