@@ -93,8 +93,10 @@ std::string SelectionText() {
         }
         case kObjectThing: {
             const auto* t = static_cast<const Thing*>(only.object);
-            const char* name = t->typeIndex >= 0 && t->typeIndex < kNumThingTypes ? thingTypes[t->typeIndex].name : "?";
-            return Format("Thing (%s)  Angle: %d  Options: ", name, t->angle) +
+            std::string name = t->typeIndex >= 0 && t->typeIndex < kNumThingTypes ? thingTypes[t->typeIndex].name : "?";
+            // A type the game lacks is named by its number, which is all there is of it.
+            if (t->typeIndex == kUnknownThingRow) name += " " + std::to_string(t->type);
+            return Format("Thing (%s)  Angle: %d  Options: ", name.c_str(), t->angle) +
                    FlagList(t->flags, kThingFlags, 5, "none");
         }
         default:

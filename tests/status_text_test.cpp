@@ -42,6 +42,7 @@ TEST_F(StatusTextTest, SelectedObjects) {
     Sector sector = {-8, 128, {}, {}, 160, 9, 3, nullptr};
     Thing thingNone = {0, 0, 90, 1, 0, 0, nullptr};
     Thing thingAll = {0, 0, 270, 1, 31, 1, nullptr};
+    Thing thingUnknown = {0, 0, 0, 9999, 7, kUnknownThingRow, nullptr};
     const std::string special0 = linedefSpecialNames[0];
     const std::string special1 = linedefSpecialNames[1];
     const struct {
@@ -57,6 +58,7 @@ TEST_F(StatusTextTest, SelectedObjects) {
         {{kObjectThing, &thingNone}, "Thing (" + std::string(thingTypes[0].name) + ")  Angle: 90  Options: none"},
         {{kObjectThing, &thingAll},
          "Thing (" + std::string(thingTypes[1].name) + ")  Angle: 270  Options: 1/2 3 4/5 deaf net"},
+        {{kObjectThing, &thingUnknown}, "Thing (Unknown type 9999)  Angle: 0  Options: 1/2 3 4/5 "},
     };
     for (const auto& c : cases) {
         selection.Set(c.object);
