@@ -14,6 +14,14 @@ void DrawCleanLevel() {
         "thing 4 40 128\nthing 4 216 128\nthing 4 128 40\nthing 4 128 216\n");
 }
 
+std::vector<Finding> FindingsWithFault(const std::function<void()>& fault) {
+    ResetMapState();
+    DrawCleanLevel();
+    EXPECT_EQ(FindingLines(CheckMap({})), std::vector<std::string>{}) << "the clean level";
+    fault();
+    return CheckMap({});
+}
+
 std::vector<std::string> FindingLines(const std::vector<Finding>& findings) {
     std::vector<std::string> lines;
     for (const Finding& f : findings) lines.push_back(FindingLine(f));

@@ -2,6 +2,7 @@
 // in, and the findings in the form keldra-cli lint prints them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 // middle facing east, on every skill, then the starts of players 2 to 4 and
 // four deathmatch starts: a level no check finds fault with.
 void DrawCleanLevel();
+
+// The findings on the clean level once the fault is done to it, after a
+// reset; the clean level itself must have none.
+std::vector<Finding> FindingsWithFault(const std::function<void()>& fault);
 
 // The findings' lines, "SEVERITY\tCHECK\tOBJECT\tMESSAGE".
 std::vector<std::string> FindingLines(const std::vector<Finding>& findings);

@@ -213,11 +213,7 @@ TEST_F(GeometryChecksTest, EachFaultIsFoundOnItsObjectAndItsFixSilencesIt) {
     };
     for (const GeometryCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetMapState();
-        DrawCleanLevel();
-        ASSERT_EQ(FindingLines(CheckMap({})), std::vector<std::string>{});
-        c.fault();
-        const std::vector<Finding> findings = CheckMap({});
+        const std::vector<Finding> findings = FindingsWithFault(c.fault);
         EXPECT_EQ(GeometryFindings(findings), c.found) << testing::PrintToString(FindingLines(findings));
         if (!c.fixed) {
             for (const Finding& f : findings)

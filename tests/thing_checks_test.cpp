@@ -239,11 +239,7 @@ TEST_F(ThingChecksTest, EachFaultIsFoundOnItsObjectByItsCheckAlone) {
     };
     for (const ThingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetMapState();
-        DrawCleanLevel();
-        ASSERT_EQ(FindingLines(CheckMap({})), std::vector<std::string>{});
-        c.fault();
-        const std::vector<Finding> findings = CheckMap({});
+        const std::vector<Finding> findings = FindingsWithFault(c.fault);
         EXPECT_EQ(ObjectsFoundBy(findings, c.check), c.objects);
         for (const Finding& f : findings) {
             EXPECT_EQ(f.check, c.check) << FindingLine(f);

@@ -47,11 +47,7 @@ TEST_F(VertexChecksTest, EachFaultIsFoundOnItsObjectAndItsFixSilencesIt) {
     };
     for (const VertexCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetMapState();
-        DrawCleanLevel();
-        ASSERT_EQ(FindingLines(CheckMap({})), std::vector<std::string>{});
-        c.fault();
-        const std::vector<Finding> findings = CheckMap({});
+        const std::vector<Finding> findings = FindingsWithFault(c.fault);
         EXPECT_EQ(ObjectsFoundBy(findings, c.check), c.objects);
         for (const Finding& f : findings) {
             if (f.check == c.check) {
