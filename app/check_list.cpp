@@ -40,14 +40,6 @@ std::string Coordinates(float x, float y) {
     return text;
 }
 
-template <typename T>
-T* RecordAt(T* head, int32_t number) {
-    for (T* r = head; r && number >= 0; r = r->next, --number) {
-        if (number == 0) return r;
-    }
-    return nullptr;
-}
-
 // A sector named by the first linedef that has a side facing it.
 const Linedef* FirstLinedefOf(const Sector* sector) {
     for (const Linedef* l = linedefs; l; l = l->next) {
@@ -250,14 +242,14 @@ void ShowFindingCommand() {
     MapObject object{kObjectNone, nullptr};
     switch (f->kind) {
         case kObjectVertex:
-            if (Vertex* v = RecordAt(vertices, f->number)) {
+            if (Vertex* v = VertexForNum(f->number)) {
                 object = {kObjectVertex, v};
                 x0 = x1 = v->x;
                 y0 = y1 = v->y;
             }
             break;
         case kObjectLinedef:
-            if (Linedef* l = RecordAt(linedefs, f->number)) {
+            if (Linedef* l = LinedefForNum(f->number)) {
                 object = {kObjectLinedef, l};
                 x0 = std::min(l->startVertex->x, l->endVertex->x);
                 x1 = std::max(l->startVertex->x, l->endVertex->x);
@@ -266,7 +258,7 @@ void ShowFindingCommand() {
             }
             break;
         case kObjectSector:
-            if (Sector* s = RecordAt(sectors, f->number)) {
+            if (Sector* s = SectorForNum(f->number)) {
                 object = {kObjectSector, s};
                 bool first = true;
                 for (const Linedef* l = linedefs; l; l = l->next) {
@@ -282,7 +274,7 @@ void ShowFindingCommand() {
             }
             break;
         case kObjectThing:
-            if (Thing* t = RecordAt(things, f->number)) {
+            if (Thing* t = ThingForNum(f->number)) {
                 object = {kObjectThing, t};
                 x0 = x1 = t->x;
                 y0 = y1 = t->y;
@@ -343,15 +335,15 @@ std::string HiddenFindingKey(const Finding& finding) {
     std::string where;
     switch (finding.kind) {
         case kObjectVertex:
-            if (const Vertex* v = RecordAt(vertices, finding.number)) where = "vertex " + Coordinates(v->x, v->y);
+            if (const Vertex* v = VertexForNum(finding.number)) where = "vertex " + Coordinates(v->x, v->y);
             break;
         case kObjectLinedef:
-            if (const Linedef* l = RecordAt(linedefs, finding.number))
+            if (const Linedef* l = LinedefForNum(finding.number))
                 where = "linedef " + Coordinates(l->startVertex->x, l->startVertex->y) + " " +
                         Coordinates(l->endVertex->x, l->endVertex->y);
             break;
         case kObjectSector:
-            if (const Sector* s = RecordAt(sectors, finding.number)) {
+            if (const Sector* s = SectorForNum(finding.number)) {
                 // By a side that faces it: the sector's number changes with deletions.
                 if (const Linedef* l = FirstLinedefOf(s))
                     where = std::string("sector ") + (l->right.sector == s ? "right " : "left ") +
@@ -362,7 +354,7 @@ std::string HiddenFindingKey(const Finding& finding) {
             }
             break;
         case kObjectThing:
-            if (const Thing* t = RecordAt(things, finding.number))
+            if (const Thing* t = ThingForNum(finding.number))
                 where = "thing " + Coordinates(t->x, t->y) + " " + std::to_string(t->type);
             break;
         default:

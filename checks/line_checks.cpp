@@ -230,12 +230,6 @@ void RunLineChecks(CheckContext& c) {
     }
 }
 
-Linedef* LinedefForNum(int32_t number) {
-    Linedef* l = linedefs;
-    for (int32_t i = 0; l && i < number; ++i) l = l->next;
-    return number >= 0 ? l : nullptr;
-}
-
 // Moves v to (x, y) and joins it to what it meets there; put back when the
 // join is refused.
 bool FixLineFinding(const Finding& f) {

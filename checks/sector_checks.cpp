@@ -197,12 +197,6 @@ void RunSectorChecks(CheckContext& c) {
     }
 }
 
-Linedef* LinedefForNum(int32_t number) {
-    Linedef* l = linedefs;
-    for (int32_t i = 0; l && i < number; ++i) l = l->next;
-    return number >= 0 ? l : nullptr;
-}
-
 bool NamedByASide(const Sector* s) {
     for (const Linedef* l = linedefs; l; l = l->next) {
         if (l->right.sector == s || l->left.sector == s) return true;

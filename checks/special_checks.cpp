@@ -11,12 +11,6 @@
 
 namespace {
 
-Linedef* LinedefAt(int32_t number) {
-    Linedef* l = linedefs;
-    for (int32_t i = 0; l && i < number; ++i) l = l->next;
-    return number >= 0 ? l : nullptr;
-}
-
 // Whether one of the game's monsters opens or moves the sectors of a tag
 // when it dies (A_BossDeath, A_KeenDie in DOOM II v1.9's p_enemy.c).
 bool TagTriggeredByMonsters(const CheckContext& c, int32_t tag) {
@@ -132,7 +126,7 @@ void RunSpecialChecks(CheckContext& c) {
 
 bool FixSpecialFinding(const Finding& f) {
     if (f.check == "unknown-line-special" && f.kind == kObjectLinedef) {
-        Linedef* l = LinedefAt(f.number);
+        Linedef* l = LinedefForNum(f.number);
         if (!l || l->special == 0 || LinedefSpecialKinds(l->special) != 0) return false;
         l->special = 0;
         return true;

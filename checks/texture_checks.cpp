@@ -321,8 +321,7 @@ bool Drawable(const ArtIndex* art, const char* field) {
 
 bool FixMissingTexture(const Finding& f) {
     if (f.check != "missing-texture" || f.kind != kObjectLinedef) return false;
-    Linedef* l = linedefs;
-    for (int32_t i = 0; l && i < f.number; ++i) l = l->next;
+    Linedef* l = LinedefForNum(f.number);
     if (!l) return false;
     // The names are those of the editor's art, the catalogue the checks
     // were given in the editor and in keldra-cli.

@@ -329,15 +329,9 @@ void RunThingChecks(CheckContext& c) {
     ReportStarts(c);
 }
 
-Thing* ThingNumber(int32_t number) {
-    Thing* t = things;
-    for (int32_t i = 0; t && i < number; ++i) t = t->next;
-    return number >= 0 ? t : nullptr;
-}
-
 bool FixThingFinding(const Finding& f) {
     if (f.kind != kObjectThing || f.check != "thing-in-void") return false;
-    Thing* t = ThingNumber(f.number);
+    Thing* t = ThingForNum(f.number);
     if (!t || !InVoid(t)) return false;
     DeleteThing(t);
     return true;

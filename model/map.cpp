@@ -213,7 +213,9 @@ int32_t ThingNumForPtr(const Thing* thing) {
 }
 
 Vertex* VertexForNum(int32_t number) { return vertexBook.RecordAt(number); }
+Linedef* LinedefForNum(int32_t number) { return linedefBook.RecordAt(number); }
 Sector* SectorForNum(int32_t number) { return sectorBook.RecordAt(number); }
+Thing* ThingForNum(int32_t number) { return thingBook.RecordAt(number); }
 
 void SetMapFileName(const std::string& path) {
     mapFilePath = path;

@@ -129,7 +129,9 @@ int32_t ThingNumForPtr(const Thing* thing);
 
 // The record with the given number, or null when there is none.
 Vertex* VertexForNum(int32_t number);
+Linedef* LinedefForNum(int32_t number);
 Sector* SectorForNum(int32_t number);
+Thing* ThingForNum(int32_t number);
 
 // Makes path the map file path and derives the PWAD path from it: its last
 // three characters become "wad".
