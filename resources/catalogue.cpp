@@ -124,6 +124,7 @@ int LoadIwad(const std::string& bytes, std::string* error) {
         }
     }
     ReadTextures(c, texture1);
+    if (!ReadLump(c, "COLORMAP", c.colormap)) LogDebug("COLORMAP lump が見つかりません\n");
 
     const int lumps = static_cast<int>(c.wad.lumps.size());
     const int start = FindIn(c, "F_START");

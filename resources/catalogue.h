@@ -36,6 +36,7 @@ struct Catalogue {
     std::vector<TextureRecord> textures;  // TEXTURE1 order: the texture numbers
     std::vector<Flat> flats;              // directory order: the flat numbers
     std::string palette;                  // PLAYPAL
+    std::string colormap;                 // COLORMAP: 34 maps of 256 indices; empty when missing
     std::string sprites[kNumThingTypes];  // picture bytes by thing type row; empty when none
     std::vector<std::string> damage;      // what was found damaged and left out or cut, by lump
 };

@@ -39,3 +39,16 @@ struct GameLimits {
 
 // The limits of DOOM II v1.9.
 inline constexpr GameLimits kVanillaLimits{};
+
+// The renderer's fixed lists (r_defs.h, r_plane.c, r_things.c, r_bsp.c of the
+// engine's source): a frame that needs more than these crashes the game
+// (visplanes: "R_FindPlane: no more visplanes", openings overrun memory) or
+// drops what is past them (drawsegs, vissprites).
+struct RendererLimits {
+    int32_t maxVisplanes = 128;    // MAXVISPLANES
+    int32_t maxDrawsegs = 256;     // MAXDRAWSEGS
+    int32_t maxVissprites = 128;   // MAXVISSPRITES
+    int32_t maxOpenings = 20480;   // MAXOPENINGS: SCREENWIDTH * 64
+    int32_t maxSolidsegs = 32;     // MAXSEGS
+};
+inline constexpr RendererLimits kVanillaRendererLimits{};
