@@ -11,8 +11,7 @@ struct GameLevel;
 // Reads the level named levelName (MAPxx or ExMy) from the bytes of a WAD
 // (a PWAD Keldra built, or any WAD with nodes). Null with *error set when
 // the level is missing or its lumps are damaged.
-std::unique_ptr<GameLevel> LoadGameLevel(const std::string& wadBytes, const std::string& levelName,
-                                         std::string* error);
+std::unique_ptr<GameLevel> LoadGameLevel(const std::string& wadBytes, const std::string& levelName, std::string* error);
 // Builds the current map in memory (never writing the PWAD) and loads it.
 // Null with *error set (the build's reason) when the map cannot be built.
 std::unique_ptr<GameLevel> BuildGameLevel(std::string* error);

@@ -43,18 +43,18 @@ struct PixelOwner {
 };
 
 struct RenderedFrame {
-    int32_t width = 0;   // 320 * scale
-    int32_t height = 0;  // 200 * scale
+    int32_t width = 0;               // 320 * scale
+    int32_t height = 0;              // 200 * scale
     std::vector<uint8_t> pixels;     // palette indices, rows top first
     std::vector<PixelOwner> owners;  // beside each pixel
     RenderCounts counts;
 };
 
 struct RenderOptions {
-    int32_t scale = 1;     // 1: 320x200, 2: 640x400
-    bool things = true;    // draw the things as sprites
-    int32_t skill = 3;     // things shown are those of this skill (1-5)
-    bool owners = true;    // fill RenderedFrame::owners
+    int32_t scale = 1;   // 1: 320x200, 2: 640x400
+    bool things = true;  // draw the things as sprites
+    int32_t skill = 3;   // things shown are those of this skill (1-5)
+    bool owners = true;  // fill RenderedFrame::owners
 };
 
 // Draws the frame the game would show from the camera (full screen: no

@@ -45,10 +45,10 @@ inline constexpr GameLimits kVanillaLimits{};
 // (visplanes: "R_FindPlane: no more visplanes", openings overrun memory) or
 // drops what is past them (drawsegs, vissprites).
 struct RendererLimits {
-    int32_t maxVisplanes = 128;    // MAXVISPLANES
-    int32_t maxDrawsegs = 256;     // MAXDRAWSEGS
-    int32_t maxVissprites = 128;   // MAXVISSPRITES
-    int32_t maxOpenings = 20480;   // MAXOPENINGS: SCREENWIDTH * 64
-    int32_t maxSolidsegs = 32;     // MAXSEGS
+    int32_t maxVisplanes = 128;   // MAXVISPLANES
+    int32_t maxDrawsegs = 256;    // MAXDRAWSEGS
+    int32_t maxVissprites = 128;  // MAXVISSPRITES
+    int32_t maxOpenings = 20480;  // MAXOPENINGS: SCREENWIDTH * 64
+    int32_t maxSolidsegs = 32;    // MAXSEGS
 };
 inline constexpr RendererLimits kVanillaRendererLimits{};

@@ -8,11 +8,11 @@
 
 // The frame a thing of a type shows from its first tic.
 struct ThingSpawnFrame {
-    char sprite[5];     // four letters, e.g. "TROO"
-    uint8_t frame;      // 0 = 'A'
-    bool fullBright;    // drawn at full light (FF_FULLBRIGHT)
-    bool shadow;        // drawn with the fuzz effect (MF_SHADOW)
-    bool hangs;         // placed at the ceiling (MF_SPAWNCEILING)
+    char sprite[5];   // four letters, e.g. "TROO"
+    uint8_t frame;    // 0 = 'A'
+    bool fullBright;  // drawn at full light (FF_FULLBRIGHT)
+    bool shadow;      // drawn with the fuzz effect (MF_SHADOW)
+    bool hangs;       // placed at the ceiling (MF_SPAWNCEILING)
 };
 // Null for a type the game does not spawn.
 const ThingSpawnFrame* SpawnFrameForType(int32_t type);
