@@ -106,6 +106,8 @@ void ClearPlanes(FrameState& s) {
     s.floorClip.assign(t.width, static_cast<int16_t>(t.height));
     s.ceilingClip.assign(t.width, -1);
     s.lastVisplane = 0;
+    // Planes kept from frames of another size are made again.
+    if (!s.visplanes.empty() && s.visplanes[0].top.size() != static_cast<std::size_t>(t.width + 2)) s.visplanes.clear();
     s.cachedHeight.assign(t.height, 0);
     s.cachedDistance.resize(t.height);
     s.cachedXStep.resize(t.height);
