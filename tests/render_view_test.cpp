@@ -331,7 +331,8 @@ struct DamageCase {
 
 TEST_F(RenderViewTest, DamagedLevelsAreRefusedWithTheirReason) {
     LoadArt(false);
-    Room(160);
+    // Two rooms side by side: one node, its children the two subsectors.
+    RunScript("grid 0\nsector 0 0 0 128 128 128 128 0\nsector 128 0 128 128 256 128 256 0");
     std::string wad;
     BuildStats stats{};
     ASSERT_TRUE(BuildPwad({}, wad, stats));
@@ -342,9 +343,12 @@ TEST_F(RenderViewTest, DamagedLevelsAreRefusedWithTheirReason) {
     EXPECT_FALSE(LoadGameLevel("not a wad", "MAP01", &error));
 
     const DamageCase cases[] = {
-        {"a linedef's vertex", "LINEDEFS", 0, 999, "LINEDEFS"}, {"a linedef's side", "LINEDEFS", 10, 999, "LINEDEFS"},
-        {"a side's sector", "SIDEDEFS", 28, 999, "SIDEDEFS"},   {"a seg's linedef", "SEGS", 6, 999, "SEGS"},
+        {"a linedef's vertex", "LINEDEFS", 0, 999, "LINEDEFS"},
+        {"a linedef's side", "LINEDEFS", 10, 999, "LINEDEFS"},
+        {"a side's sector", "SIDEDEFS", 28, 999, "SIDEDEFS"},
+        {"a seg's linedef", "SEGS", 6, 999, "SEGS"},
         {"a subsector's segs", "SSECTORS", 2, 999, "SSECTORS"},
+        {"a node's child", "NODES", 24, 0, "NODES"},  // itself: the walk would never end
     };
     for (const DamageCase& c : cases) {
         WadFile parsed;
