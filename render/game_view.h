@@ -43,18 +43,18 @@ struct PixelOwner {
 };
 
 struct RenderedFrame {
-    int32_t width = 0;   // 320 * scale
-    int32_t height = 0;  // 200 * scale
+    int32_t width = 0;               // 320 * scale
+    int32_t height = 0;              // 200 * scale
     std::vector<uint8_t> pixels;     // palette indices, rows top first
     std::vector<PixelOwner> owners;  // beside each pixel
     RenderCounts counts;
 };
 
 struct RenderOptions {
-    int32_t scale = 1;     // 1: 320x200, 2: 640x400
-    bool things = true;    // draw the things as sprites
-    int32_t skill = 3;     // things shown are those of this skill (1-5)
-    bool owners = true;    // fill RenderedFrame::owners
+    int32_t scale = 1;   // 1: 320x200, 2: 640x400
+    bool things = true;  // draw the things as sprites
+    int32_t skill = 3;   // things shown are those of this skill (1-5)
+    bool owners = true;  // fill RenderedFrame::owners
 };
 
 // Draws the frame the game would show from the camera (full screen: no
@@ -62,9 +62,12 @@ struct RenderOptions {
 void RenderGameView(const GameLevel& level, const ViewCamera& camera, const RenderOptions& options,
                     RenderedFrame& frame);
 
-// The camera of player 1's start: its place and angle, the eye at the floor
-// of the sector there + 41. False when the level has no player 1 start.
+// The camera of player 1's start (the last, as the game plays it): its
+// place and angle, the eye at the floor of the sector there + 41 (4 under
+// a lower ceiling). False when the level has no player 1 start.
 bool StartCamera(const GameLevel& level, ViewCamera& camera);
 // The camera at a point (whole units) looking at angle (degrees), the eye
-// at the floor of the sector the game finds there + 41.
+// at the floor of the sector the game finds there + 41 (4 under a lower
+// ceiling, as the game keeps it). The angle is taken as the game takes a
+// thing's: in whole eighths of a turn, as a player start placed there faces.
 ViewCamera CameraAt(const GameLevel& level, int32_t x, int32_t y, int32_t angleDegrees);
