@@ -1,6 +1,7 @@
 // keldra-cli: works on map files and WADs without the editor's window: map
-// information, its text form, resaving, map scripts, builds with their checks, imports of
-// the game's levels, the game's art and the level drawn as the game draws it. `keldra-cli --help` lists the commands.
+// information, its text form, resaving, map scripts, builds with their
+// checks, imports of the game's levels, the game's art and the level drawn
+// as the game draws it. `keldra-cli --help` lists the commands.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
