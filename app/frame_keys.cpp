@@ -36,6 +36,7 @@ const KeyBinding keyBindings[] = {
     {FrameKey::kF8, false, false, IDM_CHECK_MAP, "F8"},
     {FrameKey::kF7, false, false, IDM_BUILD, "F7"},
     {FrameKey::kF9, false, false, IDM_PLAY, "F9"},
+    {FrameKey::kF9, true, false, IDM_PLAY_HERE, "Ctrl+F9"},
     {FrameKey::kF1, false, false, IDM_HELP, "F1"},
 };
 const int kNumKeyBindings = static_cast<int>(sizeof keyBindings / sizeof keyBindings[0]);
