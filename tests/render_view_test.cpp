@@ -189,7 +189,7 @@ TEST_F(RenderViewTest, TheSkyIsTheSkyTextureAtTheGamesColumnScale) {
 
 TEST_F(RenderViewTest, SpritesStandWhereTheirPostsProjectClippedByTheWallsInFront) {
     LoadArt(false, true);
-    if (!FindSpriteFrame("BAR1", 0)) GTEST_SKIP() << "this build has no sprite frames";
+    ASSERT_NE(FindSpriteFrame("BAR1", 0), nullptr);
     // A barrel 160 ahead on the floor: scale 1, its one column at the
     // middle. Its top is 4 over the floor, 37.5 under the eye: rows 138-141
     // are its 10, 20, 30, 40, and the floor is under it from row 142.
@@ -218,7 +218,7 @@ TEST_F(RenderViewTest, SpritesStandWhereTheirPostsProjectClippedByTheWallsInFron
 
 TEST_F(RenderViewTest, ASpriteBelowAnEdgeIsCutWhereTheNearFloorEnds) {
     LoadArt(false, true);
-    if (!FindSpriteFrame("BAR1", 0)) GTEST_SKIP() << "this build has no sprite frames";
+    ASSERT_NE(FindSpriteFrame("BAR1", 0), nullptr);
     // The floor drops from 0 to -16 at y = 120 (the lower part's floor is
     // FLAT18, 6). The edge is 41.5 under the eye at scale 160 / 120: row
     // 155.3, so the near floor's wall range leaves the sprites behind it
