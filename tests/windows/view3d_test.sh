@@ -1,0 +1,108 @@
+#!/bin/sh
+# End-to-end check of the 3D view under Wine: a room with a player start is
+# opened; Tab at the mouse shows the level as the game draws it (read from
+# the screen: a picture of many colours where the grey map was, black bars
+# beside it); the mouse with the right button held turns the camera; a click
+# on the wall ahead selects its linedef, Ctrl+Right and Ctrl+Shift+Up move
+# its texture, which the screen shows moved; File > Save writes the new
+# offsets; Tab goes back to the map. Screenshots go to ARTIFACT_DIR/view3d/.
+#
+#   tests/windows/view3d_test.sh BUILD_DIR ARTIFACT_DIR [NATIVE_KELDRA_CLI]
+. "$(dirname "$0")/harness.sh"
+
+# A room 512 by 256 with player 1's start at its west end; its east wall,
+# linedef 2, is ahead of a camera at the start looking east.
+cat >"$work/room.kms" <<EOF
+sector 0 0  0 256  512 256  512 0
+thing 0 64 128
+save $run/room.kdm
+EOF
+if [ -n "$cli" ]; then
+    "$cli" script "$work/room.kms" >/dev/null || fail "keldra-cli could not make the room"
+else
+    wine "$build/keldra-cli.exe" script "$(winepath -w "$work/room.kms" 2>/dev/null | tr -d '\r')" >/dev/null ||
+        fail "keldra-cli.exe could not make the room"
+fi
+
+start_view_editor "$run"
+menu f 2
+file_dialog "Open" "$(winepath -w "$run" 2>/dev/null | tr -d '\r')\\room.kdm"
+expect_title "Keldra - [room.kdm - MAP01]" "the room opened"
+focus_main
+xdotool key c r
+expect_status 2 " Scale: 1.000" "R sets scale 1"
+# Map (x, y) is at screen (cx + x, cy - y).
+xdotool mousemove $((cx + 64)) $((cy - 128))
+shot map.png
+
+# Tab at the start: the 3D view, from the mouse, looking east (the start's angle).
+xdotool key Tab
+expect_status 2 " 320x200" "Tab switched to the 3D view"
+wait_until '[ "$(status 1)" = " X 64 Y 128 Z 41  0°" ]' 5 || fail "the camera is '$(status 1)', not at the mouse looking east"
+case "$(status 0)" in
+" Visplanes "*) ;;
+*) fail "part 0 shows '$(status 0)', not the frame's counts" ;;
+esac
+# The 4:3 picture fills the view's height or width; bars beside it are black.
+pw=$((width)) ph=$((width * 3 / 4))
+if [ "$ph" -gt "$height" ]; then ph=$height pw=$((height * 4 / 3)); fi
+px=$((left + (width - pw) / 2)) py=$((top + (height - ph) / 2))
+shot_until view3d.png '[ "$(pixel view3d.png $cx $cy)" != "128,128,128" ]'
+colours=$(convert "$artifacts/view3d.png" -crop "${pw}x${ph}+${px}+${py}" +repage -unique-colors txt:- | tail -n +2 | wc -l)
+[ "$colours" -ge 16 ] || fail "the 3D view shows $colours colours: no textured picture"
+[ "$pw" -ge "$width" ] || [ "$(pixel view3d.png $((left + 2)) $cy)" = "0,0,0" ] ||
+    fail "the bar left of the picture is $(pixel view3d.png $((left + 2)) $cy)"
+[ "$ph" -ge "$height" ] || [ "$(pixel view3d.png $cx $((top + 2)))" = "0,0,0" ] ||
+    fail "the bar above the picture is $(pixel view3d.png $cx $((top + 2)))"
+
+# The right button held and the mouse 256 pixels right: a quarter turn clockwise, and back.
+xdotool mousemove $cx $cy mousedown 3
+sleep 0.2
+xdotool mousemove $((cx + 128)) $cy
+sleep 0.2
+xdotool mousemove $((cx + 256)) $cy
+sleep 0.2
+xdotool mouseup 3
+wait_until '[ "$(status 1)" = " X 64 Y 128 Z 41  270°" ]' 5 || fail "after turning the camera is '$(status 1)'"
+shot_until turned.png '! cmp -s "$work/turned.png.rgb" "$work/view3d.png.rgb"'
+cmp -s "$work/turned.png.rgb" "$work/view3d.png.rgb" && fail "the screen did not change when the camera turned"
+xdotool mousemove $cx $cy mousedown 3
+sleep 0.2
+xdotool mousemove $((cx - 256)) $cy
+sleep 0.2
+xdotool mouseup 3
+wait_until '[ "$(status 1)" = " X 64 Y 128 Z 41  0°" ]' 5 || fail "after turning back the camera is '$(status 1)'"
+
+# A click in the middle of the picture: the east wall's right side, its middle.
+xdotool mousemove $cx $cy click 1
+wait_until 'status 3 | grep -q "^ 3D  Linedef 2 右側 中  X 0 Y 0 "' 5 || fail "the click picked '$(status 3)'"
+shot_until picked.png '[ -s "$work/picked.png.rgb" ]'
+focus_main
+xdotool key ctrl+Right
+wait_until 'status 3 | grep -q "^ 3D  Linedef 2 右側 中  X -1 Y 0 "' 5 || fail "Ctrl+Right left '$(status 3)'"
+xdotool key ctrl+shift+Up
+wait_until 'status 3 | grep -q "^ 3D  Linedef 2 右側 中  X -1 Y 8 "' 5 || fail "Ctrl+Shift+Up left '$(status 3)'"
+expect_title "Keldra - [room.kdm * - MAP01]" "the offsets changed the map"
+# The wall's texture moved on the screen: the middle of the picture changed.
+shot_until moved.png '! cmp -s "$work/moved.png.rgb" "$work/picked.png.rgb"'
+changed=$(compare -metric AE -extract "$((pw / 2))x$((ph / 4))+$((px + pw / 4))+$((py + ph * 3 / 8))" \
+    "$artifacts/picked.png" "$artifacts/moved.png" null: 2>&1 || true)
+[ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "the wall looks the same after its offsets changed ($changed)"
+
+# Undo takes the last step back, redo puts it again: one step each key.
+xdotool key ctrl+z
+wait_until 'status 3 | grep -q "X -1 Y 0 "' 5 || fail "Ctrl+Z left '$(status 3)'"
+xdotool key ctrl+y
+wait_until 'status 3 | grep -q "X -1 Y 8 "' 5 || fail "Ctrl+Y left '$(status 3)'"
+
+save_map
+expect_dump room.kdm view3d/offsets.dump "the east wall's texture moved right 1 and up 8 in 3D"
+
+# Tab again: the map, centred where the camera stood.
+focus_main
+xdotool key Tab
+expect_status 1 " Center: X 64 Y 128" "Tab went back to the map at the camera"
+expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 4  Things: 1" "the map in 2D"
+shot_until back.png '[ "$(pixel back.png $((left + 3)) $((top + 3)))" = "128,128,128" ]'
+[ "$(pixel back.png $((left + 3)) $((top + 3)))" = "128,128,128" ] || fail "the map's grey did not come back"
+echo "ok: 3D view shown ($colours colours), turned, wall picked, offsets saved"
