@@ -145,6 +145,9 @@ int LoadIwad(const std::string& bytes, std::string* error) {
         if (!*name) continue;
         if (!ReadLump(c, name, c.sprites[row])) LogDebug("%s lump が見つかりません\n", name);
     }
+    std::vector<std::string> spriteDamage;
+    c.spriteFrames = SortSpriteLumps(c.wad, spriteDamage);
+    for (const std::string& text : spriteDamage) Damage(c, text);
     // Everything needed is copied out; the file's bytes are not kept.
     c.wad.bytes = std::string();
     catalogue = std::move(c);

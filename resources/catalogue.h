@@ -1,13 +1,16 @@
 // The resource catalogue: what the editor shows of the game's art, read
 // once from doom2.wad at start-up - wall textures (TEXTURE1 records and the
 // PNAMES patches), flats (between F_START and F_END), the palette and the
-// sprite of every thing type. Constant afterwards.
+// sprite of every thing type, and the sprite frames the 3D view draws.
+// Constant afterwards.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "resources/thing_sprites.h"
 #include "resources/thing_types.h"
 #include "resources/wad_file.h"
 
@@ -39,6 +42,8 @@ struct Catalogue {
     std::string colormap;                 // COLORMAP: 34 maps of 256 indices; empty when missing
     std::string sprites[kNumThingTypes];  // picture bytes by thing type row; empty when none
     std::vector<std::string> damage;      // what was found damaged and left out or cut, by lump
+    // The sprite lumps by frame and view, where FindSpriteFrame looks.
+    std::shared_ptr<const SpriteTable> spriteFrames;
 };
 
 // The largest side of a texture or picture taken: the game's are at most

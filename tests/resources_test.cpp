@@ -68,9 +68,13 @@ class ResourcesTest : public EditorTest {};
 TEST_F(ResourcesTest, TinyIwadDecodesPixelByPixel) {
     SetDebugLogEnabled(true);
     ASSERT_EQ(LoadIwad(TinyIwad()), 1);
-    // The missing patch first, then every thing sprite this IWAD lacks.
+    // The missing patch first, then COLORMAP, then every thing sprite this IWAD lacks.
     const std::string log = ReadFileBytes("debug.txt");
-    EXPECT_EQ(log.rfind(Utf8ToCp932("MISSING lump が見つかりません\nPOSSA1 lump が見つかりません\n"), 0), 0u);
+    EXPECT_EQ(
+        log.rfind(Utf8ToCp932(
+                      "MISSING lump が見つかりません\nCOLORMAP lump が見つかりません\nPOSSA1 lump が見つかりません\n"),
+                  0),
+        0u);
     EXPECT_EQ(log.find("PLAYA1"), std::string::npos);
     ASSERT_EQ(catalogue.textures.size(), 1u);
     ASSERT_EQ(catalogue.patches.size(), 3u);
