@@ -5,7 +5,7 @@
 # beside it); the mouse with the right button held turns the camera; a click
 # on the wall ahead selects its linedef, Ctrl+Right and Ctrl+Shift+Up move
 # its texture, which the screen shows moved; File > Save writes the new
-# offsets; Tab goes back to the map. Screenshots go to ARTIFACT_DIR/view3d/.
+# offsets; W held walks; Tab goes back to the map where the camera stood. Screenshots go to ARTIFACT_DIR/view3d/.
 #
 #   tests/windows/view3d_test.sh BUILD_DIR ARTIFACT_DIR [NATIVE_KELDRA_CLI]
 . "$(dirname "$0")/harness.sh"
@@ -35,10 +35,10 @@ expect_status 2 " Scale: 1.000" "R sets scale 1"
 xdotool mousemove $((cx + 64)) $((cy - 128))
 shot map.png
 
-# Tab at the start: the 3D view, from the mouse, looking east (the start's angle).
+# Tab at the start: the 3D view, from the mouse, looking north (the start's angle).
 xdotool key Tab
 expect_status 2 " 320x200" "Tab switched to the 3D view"
-wait_until '[ "$(status 1)" = " X 64 Y 128 Z 41  0°" ]' 5 || fail "the camera is '$(status 1)', not at the mouse looking east"
+wait_until '[ "$(status 1)" = " X 64 Y 128 Z 41  90°" ]' 5 || fail "the camera is '$(status 1)', not at the mouse looking north"
 case "$(status 0)" in
 " Visplanes "*) ;;
 *) fail "part 0 shows '$(status 0)', not the frame's counts" ;;
@@ -55,7 +55,8 @@ colours=$(convert "$artifacts/view3d.png" -crop "${pw}x${ph}+${px}+${py}" +repag
 [ "$ph" -ge "$height" ] || [ "$(pixel view3d.png $cx $((top + 2)))" = "0,0,0" ] ||
     fail "the bar above the picture is $(pixel view3d.png $cx $((top + 2)))"
 
-# The right button held and the mouse 256 pixels right: a quarter turn clockwise, and back.
+# The right button held and the mouse 256 pixels right: a quarter turn
+# clockwise, to look east along the room.
 xdotool mousemove $cx $cy mousedown 3
 sleep 0.2
 xdotool mousemove $((cx + 128)) $cy
@@ -63,15 +64,9 @@ sleep 0.2
 xdotool mousemove $((cx + 256)) $cy
 sleep 0.2
 xdotool mouseup 3
-wait_until '[ "$(status 1)" = " X 64 Y 128 Z 41  270°" ]' 5 || fail "after turning the camera is '$(status 1)'"
+wait_until '[ "$(status 1)" = " X 64 Y 128 Z 41  0°" ]' 5 || fail "after turning the camera is '$(status 1)'"
 shot_until turned.png '! cmp -s "$work/turned.png.rgb" "$work/view3d.png.rgb"'
 cmp -s "$work/turned.png.rgb" "$work/view3d.png.rgb" && fail "the screen did not change when the camera turned"
-xdotool mousemove $cx $cy mousedown 3
-sleep 0.2
-xdotool mousemove $((cx - 256)) $cy
-sleep 0.2
-xdotool mouseup 3
-wait_until '[ "$(status 1)" = " X 64 Y 128 Z 41  0°" ]' 5 || fail "after turning back the camera is '$(status 1)'"
 
 # A click in the middle of the picture: the east wall's right side, its middle.
 xdotool mousemove $cx $cy click 1
@@ -98,10 +93,22 @@ wait_until 'status 3 | grep -q "X -1 Y 8 "' 5 || fail "Ctrl+Y left '$(status 3)'
 save_map
 expect_dump room.kdm view3d/offsets.dump "the east wall's texture moved right 1 and up 8 in 3D"
 
-# Tab again: the map, centred where the camera stood.
+# W held walks east while it is down, and the walk stops when it is let go.
 focus_main
+xdotool keydown w
+sleep 0.5
+xdotool keyup w
+wait_until 'set -- $(status 1); [ "$2" -gt 64 ]' 5 || fail "W held did not walk: '$(status 1)'"
+sleep 1.5
+walked=$(status 1)
+sleep 0.5
+[ "$(status 1)" = "$walked" ] || fail "the camera went on after W was let go: '$walked', then '$(status 1)'"
+set -- $walked
+x=$2
+
+# Tab again: the map, centred where the camera stood.
 xdotool key Tab
-expect_status 1 " Center: X 64 Y 128" "Tab went back to the map at the camera"
+expect_status 1 " Center: X $x Y 128" "Tab went back to the map at the camera"
 expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 4  Things: 1" "the map in 2D"
 shot_until back.png '[ "$(pixel back.png $((left + 3)) $((top + 3)))" = "128,128,128" ]'
 [ "$(pixel back.png $((left + 3)) $((top + 3)))" = "128,128,128" ] || fail "the map's grey did not come back"
