@@ -68,7 +68,7 @@
 #define IDM_TEXTURE_DOWN8 2069
 #define IDM_COPY_TEXTURE 2070
 #define IDM_PASTE_TEXTURE 2071
-#define IDM_PLAY_HERE 2072
+#define IDM_PLAY_CAMERA 2072
 // View menu
 #define IDM_GRID_BUTTON 3000  // the tool bar button that opens the grid menu
 #define IDM_GRID_NONE 3001
