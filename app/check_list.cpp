@@ -365,11 +365,11 @@ std::string HiddenFindingKey(const Finding& finding) {
     return finding.check + "\t" + where;
 }
 
-bool ConfirmBuildOfMapWithErrors() {
+bool ConfirmBuildOfMapWithErrors(bool waivePlayerStart) {
     std::vector<Finding> found = listChecker(EditorCheckOptions());
     std::vector<Finding> errors;
     for (const Finding& f : found) {
-        if (f.severity == Severity::kError) errors.push_back(f);
+        if (f.severity == Severity::kError && !(waivePlayerStart && f.check == "no-player-start")) errors.push_back(f);
     }
     if (errors.empty()) return true;
     // The list shows the findings not hidden; the question names every error.

@@ -98,5 +98,7 @@ std::string HiddenFindingKey(const Finding& finding);
 // Before a build (and so before a play): when the map has error findings
 // (hidden ones too), the list shows them and the user is asked whether to
 // build; with the keldra.cfg setting "checkrefuse" on, the build is refused
-// with a warning. True when the build goes on.
-bool ConfirmBuildOfMapWithErrors();
+// with a warning. True when the build goes on. A play from a chosen place
+// puts a player 1 start there itself: waivePlayerStart leaves out the
+// finding that the map has none.
+bool ConfirmBuildOfMapWithErrors(bool waivePlayerStart = false);

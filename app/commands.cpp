@@ -9,6 +9,7 @@
 #include "app/frame_close.h"
 #include "app/frame_state.h"
 #include "app/game_launch.h"
+#include "app/play_here.h"
 #include "app/resource.h"
 #include "app/status_text.h"
 #include "app/title.h"
@@ -48,6 +49,8 @@ void Build() { BuildCommand(); }
 void Play() {
     if (BuildCommand()) LaunchGame();
 }
+
+bool MapHasSectors() { return sectors != nullptr; }
 
 void Delete() { DeleteSelection(); }
 void SelectAllCommand() { SelectAll(); }
@@ -162,6 +165,7 @@ const Command commands[] = {
     {IDM_CHECK_CLOSE, "checkclose", CloseCheckList, IsCheckListOpen},
     {IDM_BUILD, "build", Build, nullptr},
     {IDM_PLAY, "play", Play, nullptr},
+    {IDM_PLAY_HERE, "playhere", PlayHereCommand, MapHasSectors},
     {IDM_BUILD_OPTIONS, "buildoptions", BuildOptionsDialog, nullptr},
     {IDM_PLAY_OPTIONS, "playoptions", PlayOptionsDialog, nullptr},
     {IDM_DEFAULT_TEXTURES, "deftex", DefaultTexturesDialog, nullptr},

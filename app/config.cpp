@@ -20,6 +20,7 @@ int32_t playNoMonsters = 0;
 int32_t playNoMusic = 0;
 std::string playExtraFiles = kUndesignated;
 std::string playOtherOptions = kUndesignated;
+int32_t playSkill = 3;
 int32_t buildComputesPvs = 0;
 int32_t buildWritesDebugLog = 0;
 int32_t checkRefusesErrors = 0;
@@ -35,6 +36,7 @@ const ConfigRow configRows[] = {
     {"playoption2", &playNoMusic, kConfigInteger, nullptr, 0, 0.0f, 0},
     {"playoption3", &playExtraFiles, kConfigText, kUndesignated, 0, 0.0f, kPlayOptionBytes},
     {"playoption4", &playOtherOptions, kConfigText, kUndesignated, 0, 0.0f, kPlayOptionBytes},
+    {"playskill", &playSkill, kConfigInteger, nullptr, 3, 0.0f, 0},
     {"buildoption1", &buildComputesPvs, kConfigInteger, nullptr, 0, 0.0f, 0},
     {"buildoption2", &buildWritesDebugLog, kConfigInteger, nullptr, 0, 0.0f, 0},
     {"backupminutes", &backupMinutes, kConfigReal, nullptr, 0, 3.0f, 0},
@@ -202,3 +204,5 @@ void SaveConfig() {
     }
     WriteWholeFile(kConfigFile, FormatConfig(configRows, kNumConfigRows), true);
 }
+
+int32_t PlaySkill() { return playSkill >= 1 && playSkill <= 5 ? playSkill : 3; }

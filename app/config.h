@@ -19,9 +19,13 @@ extern int32_t playNoMonsters;        // "playoption1": nonzero: pass -nomonster
 extern int32_t playNoMusic;           // "playoption2": nonzero: pass -nomusic
 extern std::string playExtraFiles;    // "playoption3": further files after the PWAD behind -file
 extern std::string playOtherOptions;  // "playoption4": other command-line options
+extern int32_t playSkill;             // "playskill": the skill passed as -skill, 1 to 5 (PlaySkill)
 extern int32_t buildComputesPvs;      // "buildoption1": nonzero: compute the PVS when building
 extern int32_t buildWritesDebugLog;   // "buildoption2": nonzero: write the debug log
 extern int32_t checkRefusesErrors;    // "checkrefuse": nonzero: build and play refuse a map with errors
+
+// The skill the game is given: playSkill, or 3 when it holds another number.
+int32_t PlaySkill();
 
 enum ConfigType { kConfigText = 0, kConfigInteger = 1, kConfigReal = 2 };
 

@@ -38,6 +38,7 @@ const KeyBinding keyBindings[] = {
     {FrameKey::kF8, false, false, IDM_CHECK_MAP, "F8"},
     {FrameKey::kF7, false, false, IDM_BUILD, "F7"},
     {FrameKey::kF9, false, false, IDM_PLAY, "F9"},
+    {FrameKey::kF9, true, false, IDM_PLAY_HERE, "Ctrl+F9"},
     {FrameKey::kF1, false, false, IDM_HELP, "F1"},
     {FrameKey::kTab, false, false, IDM_VIEW3D, "Tab"},
 };

@@ -1,6 +1,7 @@
 // The play test's command line and the start of the game.
 #include "app/game_launch.h"
 
+#include <cctype>
 #include <cstdio>
 #include <string_view>
 
@@ -83,23 +84,39 @@ bool TakesFiles(std::string_view option) {
     return false;
 }
 
+// Whether the user's own options give the skill: the game takes the first
+// -skill (letter case ignored), which would then be ours.
+bool NamesSkill(const std::string& options) {
+    if (options == kUndesignated) return false;
+    for (std::string word : SplitWords(options)) {
+        for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (word == "-skill") return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-bool PlanGameLaunch(const std::string& workingDirectory, GameLaunch& launch) {
+bool PlanGameLaunch(const std::string& workingDirectory, GameLaunch& launch, const std::string& givenPwad) {
     const std::size_t cut = gamefile.find_last_of("\\/");
     if (cut == std::string::npos) return false;
     launch.executable = gamefile;
     launch.directory = gamefile.substr(0, cut);
     // "C:\doom2.exe" starts in "C:\", not in the drive's current folder.
     if (launch.directory.size() == 2 && launch.directory[1] == ':') launch.directory += '\\';
-    if (pwadPath == "untitled.wad") pwadPath = InDirectory(workingDirectory, pwadPath);
-    const std::string pwad = IsAbsolutePath(pwadPath) ? pwadPath : InDirectory(workingDirectory, pwadPath);
+    if (givenPwad.empty() && pwadPath == "untitled.wad") pwadPath = InDirectory(workingDirectory, pwadPath);
+    const std::string& path = givenPwad.empty() ? pwadPath : givenPwad;
+    const std::string pwad = IsAbsolutePath(path) ? path : InDirectory(workingDirectory, path);
 
     auto& a = launch.arguments;
     a = {gamefile.substr(cut + 1), "-file", pwad};
     if (playExtraFiles != kUndesignated) a.push_back(playExtraFiles);
     a.push_back("-warp");
     a.push_back(std::to_string(mapSlot));
+    if (!NamesSkill(playOtherOptions)) {
+        a.push_back("-skill");
+        a.push_back(std::to_string(PlaySkill()));
+    }
     if (playNoMonsters) a.push_back("-nomonsters");
     if (playNoMusic) a.push_back("-nomusic");
     if (playOtherOptions != kUndesignated) a.push_back(playOtherOptions);
@@ -203,17 +220,17 @@ std::string GameFailureMessage(const std::string& game, const ProcessResult& res
     return tail.empty() ? head : head + "\n\n" + tail;
 }
 
-void LaunchGame() {
+bool LaunchGame(const std::string& pwad) {
     if (gamefile == kUndesignated) {
         if (PlatformAsk("ゲームの実行ファイルが指定されていません。設定しますか？", "マップをプレイ",
                         AskButtons::kYesNo) != Answer::kYes)
-            return;
+            return false;
         RunCommand(IDM_GAME_EXECUTABLE);
-        if (gamefile == kUndesignated) return;
+        if (gamefile == kUndesignated) return false;
     }
     GameLaunch launch;
     ProcessResult result;
-    if (PlanGameLaunch(PlatformCurrentDirectory(), launch)) {
+    if (PlanGameLaunch(PlatformCurrentDirectory(), launch, pwad)) {
         if (PlatformIsLinuxProgram(launch.executable)) UseUnixPaths(launch, PlatformUnixPath);
         LogDebug("LaunchGame: %s\n", launch.commandLine.c_str());
         frameBusy = true;
@@ -222,4 +239,5 @@ void LaunchGame() {
     }
     const std::string message = GameFailureMessage(gamefile, result);
     if (!message.empty()) ShowWarning("%s", message.c_str());
+    return result.started;
 }

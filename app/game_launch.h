@@ -14,15 +14,17 @@ struct GameLaunch {
     std::string commandLine;             // the arguments joined by blanks
 };
 
-// Decides how the game is started from the settings, the PWAD path and the
-// map slot. The entries are joined with single blanks; the file name and
+// Decides how the game is started from the settings, the PWAD path (or the
+// PWAD given, a play from a chosen place) and the map slot; the skill
+// setting goes behind -warp unless the other options name -skill
+// themselves. The entries are joined with single blanks; the file name and
 // the PWAD path are quoted when they hold a blank, while the option texts
 // stay split at their blanks, since users put several options there. The
 // PWAD path "untitled.wad" becomes, for the rest of the run, the editor's
 // working directory followed by "\untitled.wad"; other relative PWAD paths
 // are given to the game from the working directory too. False when the
 // game executable's path names no folder.
-bool PlanGameLaunch(const std::string& workingDirectory, GameLaunch& launch);
+bool PlanGameLaunch(const std::string& workingDirectory, GameLaunch& launch, const std::string& pwad = {});
 
 // Gives a Linux game started through Wine paths it can read: the PWAD, the
 // further files and the files the other options name (behind -iwad, -file,
@@ -43,6 +45,7 @@ constexpr double kGameQuickEndSeconds = 5.0;
 std::string GameFailureMessage(const std::string& game, const ProcessResult& result);
 
 // The last step of the play command: asks for the game executable when
-// none is set, starts the game and waits until it has ended. A game that
-// cannot be started or fails at once is reported (GameFailureMessage).
-void LaunchGame();
+// none is set, starts the game on the map's PWAD (or the PWAD given) and
+// waits until it has ended. A game that cannot be started or fails at once
+// is reported (GameFailureMessage). False when no game was started.
+bool LaunchGame(const std::string& pwad = {});

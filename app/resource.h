@@ -84,6 +84,8 @@
 #define IDM_PLAY 4002
 #define IDM_BUILD_OPTIONS 4003
 #define IDM_PLAY_OPTIONS 4004
+// Build menu: play from a chosen place
+#define IDM_PLAY_HERE 2080
 // Settings menu
 #define IDM_DEFAULT_TEXTURES 5001
 #define IDM_DEFAULT_SECTOR 5002

@@ -1,5 +1,9 @@
 // The build option and play option dialogs: check boxes and texts moved to
 // and from their forms; Build and Play store, close, then start the work.
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "app/resource.h"
 #include "dialogs/dialog_support_win32.h"
 #include "dialogs/option_forms.h"
@@ -13,6 +17,7 @@ constexpr int kDebugFileBox = 7002;
 constexpr int kNoMonstersBox = 7001;
 constexpr int kNoMusicBox = 7002;
 constexpr int kStartButton = 8000;
+constexpr int kSkillList = 6001;
 
 void Check(HWND dialog, int control, bool on) { CheckDlgButton(dialog, control, on ? BST_CHECKED : BST_UNCHECKED); }
 bool Checked(HWND dialog, int control) { return IsDlgButtonChecked(dialog, control) == BST_CHECKED; }
@@ -66,6 +71,8 @@ INT_PTR CALLBACK PlayOptionsDialogProc(HWND dialog, UINT message, WPARAM wParam,
             Check(dialog, kNoMusicBox, form.noMusic);
             SetDialogItemText(dialog, kPlayFilesField, form.files);
             SetDialogItemText(dialog, kPlayOthersField, form.others);
+            FillDropDown(dialog, kSkillList, std::vector<std::string>(std::begin(kSkillNames), std::end(kSkillNames)),
+                         form.skill - 1);
             return TRUE;
         }
         case WM_COMMAND:
@@ -74,7 +81,8 @@ INT_PTR CALLBACK PlayOptionsDialogProc(HWND dialog, UINT message, WPARAM wParam,
                 case kStartButton: {
                     const PlayOptionsForm form{Checked(dialog, kNoMonstersBox), Checked(dialog, kNoMusicBox),
                                                DialogItemText(dialog, kPlayFilesField),
-                                               DialogItemText(dialog, kPlayOthersField)};
+                                               DialogItemText(dialog, kPlayOthersField),
+                                               DropDownPosition(dialog, kSkillList) + 1};
                     if (const std::optional<FieldRefusal> refusal = ApplyPlayOptionsForm(form)) {
                         ShowRefusal(dialog, *refusal);
                     } else if (LOWORD(wParam) == kStartButton) {

@@ -6,6 +6,8 @@
 #include "platform/files.h"
 
 const char* const kGameNotSet = "指定されていません";
+const char* const kSkillNames[5] = {"1: I'm too young to die", "2: Hey, not too rough", "3: Hurt me plenty",
+                                    "4: Ultra-Violence", "5: Nightmare!"};
 
 namespace {
 
@@ -41,7 +43,7 @@ void ApplyBuildOptionsForm(const BuildOptionsForm& form) {
 }
 
 PlayOptionsForm LoadPlayOptionsForm() {
-    return {playNoMonsters != 0, playNoMusic != 0, FieldText(playExtraFiles), FieldText(playOtherOptions)};
+    return {playNoMonsters != 0, playNoMusic != 0, FieldText(playExtraFiles), FieldText(playOtherOptions), PlaySkill()};
 }
 
 std::optional<FieldRefusal> ApplyPlayOptionsForm(const PlayOptionsForm& form) {
@@ -55,6 +57,7 @@ std::optional<FieldRefusal> ApplyPlayOptionsForm(const PlayOptionsForm& form) {
     playNoMusic = form.noMusic ? 1 : 0;
     playExtraFiles = files;
     playOtherOptions = others;
+    playSkill = form.skill >= 1 && form.skill <= 5 ? form.skill : 3;
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 // dialogs, which edit the settings of keldra.cfg.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,12 +29,16 @@ struct PlayOptionsForm {
     bool noMusic = false;     // playNoMusic ("playoption2")
     std::string files;        // playExtraFiles ("playoption3"), empty when unset
     std::string others;       // playOtherOptions ("playoption4"), empty when unset
+    int32_t skill = 3;        // playSkill ("playskill"), 1 to 5
 };
+// The skills the game offers, as its menu names them (DOOM II's m_menu.c),
+// by skill number - 1: what the play options' list shows.
+extern const char* const kSkillNames[5];
 PlayOptionsForm LoadPlayOptionsForm();
 // A blank text field stores the unset marker, any other text is stored as
 // typed. A text keldra.cfg cannot hold whole (longer than its 255 bytes of
 // code page 932, or with characters that code page lacks) is refused, and
-// then nothing is stored.
+// then nothing is stored. A skill outside 1 to 5 stores the default, 3.
 std::optional<FieldRefusal> ApplyPlayOptionsForm(const PlayOptionsForm& form);
 
 // What the game executable dialog shows where no executable is set.

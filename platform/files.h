@@ -38,6 +38,9 @@ bool IsReadOnlyFile(const std::string& path);
 // and other spellings included), else the same text.
 bool SameFile(const std::string& a, const std::string& b);
 bool RemoveFile(const std::string& path);
+// The user's folder for temporary files (Windows' TEMP; TMPDIR or /tmp on
+// POSIX), without a separator at its end.
+std::string TemporaryFolder();
 // Makes the folder (its parent must be there); true when it is there after.
 bool MakeFolder(const std::string& path);
 

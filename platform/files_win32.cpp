@@ -49,6 +49,14 @@ std::FILE* CreateNewFile(const std::string& path, bool text) {
     return f;
 }
 
+std::string TemporaryFolder() {
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    std::string path = length > 0 && length <= MAX_PATH ? Narrow(std::wstring_view(folder, length)) : ".";
+    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+    return path;
+}
+
 bool FileExists(const std::string& path) { return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool IsReadOnlyFile(const std::string& path) {

@@ -42,6 +42,9 @@ struct ProcessStart {
     std::string commandLine;
     std::string directory;
 };
+// Called by every PlatformRunProcess while the game "runs", to look at what
+// it was given.
+void SetProcessHook(std::function<void(const ProcessStart&)> hook);
 
 // What the frame seam was asked to show or do since the last reset.
 struct HeadlessRecord {

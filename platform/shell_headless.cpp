@@ -16,6 +16,7 @@ HeadlessRecord record;
 ProcessResult processResult{true, true, 0, 60.0, ""};
 std::function<std::string(const std::string&)> unixPaths;
 std::function<void()> pumpHook;
+std::function<void(const ProcessStart&)> processHook;
 }  // namespace
 
 void QueueAnswer(Answer answer) { answers.push_back(answer); }
@@ -31,6 +32,7 @@ void SetProcessStarts(bool starts) { processResult.started = starts; }
 void SetProcessResult(const ProcessResult& result) { processResult = result; }
 void SetLinuxGame(std::function<std::string(const std::string&)> toUnix) { unixPaths = std::move(toUnix); }
 void SetPumpHook(std::function<void()> hook) { pumpHook = std::move(hook); }
+void SetProcessHook(std::function<void(const ProcessStart&)> hook) { processHook = std::move(hook); }
 
 HeadlessRecord& Headless() { return record; }
 
@@ -42,6 +44,7 @@ void ResetHeadlessShell() {
     processResult = ProcessResult{true, true, 0, 60.0, ""};
     unixPaths = nullptr;
     pumpHook = nullptr;
+    processHook = nullptr;
     ResetHeadlessClipboard();
 }
 
@@ -83,6 +86,7 @@ void PlatformSetStatusAlarm(int part, bool alarm) {
 ProcessResult PlatformRunProcess(const std::string& executable, const std::string& commandLine,
                                  const std::string& directory) {
     record.processes.push_back({executable, commandLine, directory});
+    if (processHook) processHook(record.processes.back());
     return processResult.started ? processResult : ProcessResult{};
 }
 

@@ -165,6 +165,12 @@ bool SpawnsAtSkill(const LevelThing& thing, int32_t skill) {
 
 }  // namespace
 
+// Until the sprite frames of resources/thing_sprites.cpp are merged here:
+// weak stand-ins that find no frame, so that no thing is drawn; the real
+// definitions take their place at link time. Delete them with that merge.
+__attribute__((weak)) const ThingSpawnFrame* SpawnFrameForType(int32_t) { return nullptr; }
+__attribute__((weak)) const SpriteFrameViews* FindSpriteFrame(const char*, int32_t) { return nullptr; }
+
 int32_t HangingThingHeight(int32_t type) {
     // info.c: the heights of the things placed at the ceiling (MF_SPAWNCEILING).
     switch (type) {

@@ -14,6 +14,7 @@ const char* const kDefaultFile =
     "playoption2\t\t0\n"
     "playoption3\t\tundesignated\n"
     "playoption4\t\tundesignated\n"
+    "playskill\t\t3\n"
     "buildoption1\t\t0\n"
     "buildoption2\t\t0\n"
     "backupminutes\t\t3.000000\n"
@@ -102,6 +103,30 @@ TEST_F(ConfigTest, ReadingFollowsTheLineGrammar) {
         EXPECT_EQ(playExtraFiles, c.playExtraFiles) << c.what;
     }
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ConfigTest, TheSkillKeepsItsNumberAndPlaysItWhenTheGameHasIt) {
+    const struct {
+        const char* file;
+        int32_t stored, played;
+    } cases[] = {
+        {"", 3, 3},
+        {"playskill\t\t1\n", 1, 1},
+        {"playskill\t\t5\n", 5, 5},
+        {"playskill\t\t0\n", 0, 3},
+        {"playskill\t\t6\n", 6, 3},
+        {"playskill\t\t-4\n", -4, 3},
+        {"playskill\t\teasy\n", 3, 3},
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes("keldra.cfg", c.file);
+        LoadConfig();
+        EXPECT_EQ(playSkill, c.stored) << c.file;
+        EXPECT_EQ(PlaySkill(), c.played) << c.file;
+        SaveConfig();
+        EXPECT_NE(ReadFileBytes("keldra.cfg").find("playskill\t\t" + std::to_string(c.stored) + "\n"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(ConfigTest, OverlongValuesAreCutToTheirStorage) {

@@ -401,7 +401,7 @@ TEST_F(FrameCommandTest, PlayStartsTheGameOnTheBuiltMap) {
     const ProcessStart& p = Headless().processes[0];
     EXPECT_EQ(p.executable, "C:\\Games\\doom2.exe");
     EXPECT_EQ(p.directory, "C:\\Games");
-    EXPECT_EQ(p.commandLine, "doom2.exe -file " + scratch.string() + "\\untitled.wad -warp 3");
+    EXPECT_EQ(p.commandLine, "doom2.exe -file " + scratch.string() + "\\untitled.wad -warp 3 -skill 3");
     EXPECT_TRUE(fs::exists(scratch / "untitled.wad"));
 
     // A game that cannot be started is named in a warning.

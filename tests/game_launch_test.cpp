@@ -25,16 +25,16 @@ TEST_F(GameLaunchTest, CommandLines) {
         const char* commandLine;
     } cases[] = {
         {"C:\\Games\\doom2.exe", "C:\\maps\\base.wad", 7, 0, 0, unset, unset, "C:\\Games",
-         "doom2.exe -file C:\\maps\\base.wad -warp 7"},
+         "doom2.exe -file C:\\maps\\base.wad -warp 7 -skill 3"},
         // Every option: the extra files right behind the PWAD, option texts split at blanks.
         {"C:\\Games\\doom2.exe", "C:\\maps\\base.wad", 32, 1, 1, "music.wad sky.wad", "-skill 4 -fast", "C:\\Games",
          "doom2.exe -file C:\\maps\\base.wad music.wad sky.wad -warp 32 -nomonsters -nomusic -skill 4 -fast"},
         {"C:\\Games\\doom2.exe", "C:\\maps\\base.wad", 1, 0, 0, "extra.wad", unset, "C:\\Games",
-         "doom2.exe -file C:\\maps\\base.wad extra.wad -warp 1"},
+         "doom2.exe -file C:\\maps\\base.wad extra.wad -warp 1 -skill 3"},
         // Blanks in the executable's name or the PWAD path are quoted.
         {"C:\\Program Files\\Doom\\chocolate doom.exe", "C:\\My Maps\\ベース.wad", 2, 0, 0, unset, unset,
-         "C:\\Program Files\\Doom", "\"chocolate doom.exe\" -file \"C:\\My Maps\\ベース.wad\" -warp 2"},
-        {"C:\\doom2.exe", "D:\\a.wad", 1, 0, 0, unset, unset, "C:\\", "doom2.exe -file D:\\a.wad -warp 1"},
+         "C:\\Program Files\\Doom", "\"chocolate doom.exe\" -file \"C:\\My Maps\\ベース.wad\" -warp 2 -skill 3"},
+        {"C:\\doom2.exe", "D:\\a.wad", 1, 0, 0, unset, unset, "C:\\", "doom2.exe -file D:\\a.wad -warp 1 -skill 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commandLine);
@@ -55,11 +55,49 @@ TEST_F(GameLaunchTest, CommandLines) {
     }
 }
 
+TEST_F(GameLaunchTest, TheSkillFollowsTheMapSlotUnlessTheUserGivesOne) {
+    const struct {
+        int32_t skill;
+        const char* others;
+        const char* commandLine;
+    } cases[] = {
+        {1, kUndesignated, "doom2.exe -file C:\\m.wad -warp 4 -skill 1"},
+        {5, kUndesignated, "doom2.exe -file C:\\m.wad -warp 4 -skill 5"},
+        // keldra.cfg keeps whatever number it was given: the game gets the default.
+        {0, kUndesignated, "doom2.exe -file C:\\m.wad -warp 4 -skill 3"},
+        {9, kUndesignated, "doom2.exe -file C:\\m.wad -warp 4 -skill 3"},
+        {4, "-fast -skills", "doom2.exe -file C:\\m.wad -warp 4 -skill 4 -fast -skills"},
+        // The game takes the first -skill, letter case ignored: the user's stays alone.
+        {4, "-fast -SKILL 2", "doom2.exe -file C:\\m.wad -warp 4 -fast -SKILL 2"},
+        {4, "\"-skill\" 1", "doom2.exe -file C:\\m.wad -warp 4 \"-skill\" 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        gamefile = "C:\\Games\\doom2.exe";
+        pwadPath = "C:\\m.wad";
+        mapSlot = 4;
+        playSkill = c.skill;
+        playOtherOptions = c.others;
+        GameLaunch launch;
+        ASSERT_TRUE(PlanGameLaunch("C:\\Editor", launch));
+        EXPECT_EQ(launch.commandLine, c.commandLine);
+    }
+    // A PWAD given (a play from a chosen place) takes the map's place; the
+    // map's PWAD path stays, untitled too.
+    pwadPath = "untitled.wad";
+    playSkill = 3;
+    playOtherOptions = kUndesignated;
+    GameLaunch launch;
+    ASSERT_TRUE(PlanGameLaunch("C:\\Editor", launch, "D:\\Temp\\keldra-play.wad"));
+    EXPECT_EQ(launch.commandLine, "doom2.exe -file D:\\Temp\\keldra-play.wad -warp 4 -skill 3");
+    EXPECT_EQ(pwadPath, "untitled.wad");
+}
+
 TEST_F(GameLaunchTest, UntitledPwadIsFoundFromTheGamesFolder) {
     gamefile = "C:\\Games\\doom2.exe";
     GameLaunch launch;
     ASSERT_TRUE(PlanGameLaunch("C:\\エディタ\\my maps", launch));
-    EXPECT_EQ(launch.commandLine, "doom2.exe -file \"C:\\エディタ\\my maps\\untitled.wad\" -warp 1");
+    EXPECT_EQ(launch.commandLine, "doom2.exe -file \"C:\\エディタ\\my maps\\untitled.wad\" -warp 1 -skill 3");
     // For the rest of the run.
     EXPECT_EQ(pwadPath, "C:\\エディタ\\my maps\\untitled.wad");
     ASSERT_TRUE(PlanGameLaunch("C:\\Elsewhere", launch));
@@ -98,11 +136,11 @@ TEST_F(GameLaunchTest, ALinuxGameGetsUnixPaths) {
         const char* others;
         const char* commandLine;
     } cases[] = {
-        {"Z:\\tmp\\maps\\hall.wad", unset, unset, "chocolate-doom -file /tmp/maps/hall.wad -warp 3"},
+        {"Z:\\tmp\\maps\\hall.wad", unset, unset, "chocolate-doom -file /tmp/maps/hall.wad -warp 3 -skill 3"},
         // Further files: relative ones from the game's folder; the map slot is no file.
         {"C:\\マップ\\my hall.wad", "music.wad C:\\x\\sky.wad /srv/a.wad", unset,
          "chocolate-doom -file \"/home/u/.wine/drive_c/マップ/my hall.wad\" /usr/games/music.wad "
-         "/home/u/.wine/drive_c/x/sky.wad /srv/a.wad -warp 3"},
+         "/home/u/.wine/drive_c/x/sky.wad /srv/a.wad -warp 3 -skill 3"},
         // Files named by the other options, quoted as the user quoted them; numbers and "-" stay.
         {"Z:\\m.wad", unset,
          "-iwad \"C:\\My Games\\doom2.wad\" -skill 4 -statdump stats.txt -playdemo /tmp/d.lmp -deh a.deh "
@@ -111,7 +149,7 @@ TEST_F(GameLaunchTest, ALinuxGameGetsUnixPaths) {
          "-statdump /usr/games/stats.txt -playdemo /tmp/d.lmp -deh /usr/games/a.deh /x.deh -fast -statdump -"},
         // A path Wine has no Unix name for stays as written; a response file is a file.
         {"Q:\\m.wad", "Q:\\n.wad", "@args.txt -timedemo Q:\\d.lmp",
-         "chocolate-doom -file Q:\\m.wad Q:\\n.wad -warp 3 "
+         "chocolate-doom -file Q:\\m.wad Q:\\n.wad -warp 3 -skill 3 "
          "@/usr/games/args.txt -timedemo Q:\\d.lmp"},
     };
     for (const auto& c : cases) {
@@ -140,8 +178,8 @@ TEST_F(GameLaunchTest, PlayGivesALinuxGameUnixPathsAndAWindowsGameItsOwn) {
     SetLinuxGame(nullptr);
     LaunchGame();
     ASSERT_EQ(Headless().processes.size(), 2u);
-    EXPECT_EQ(Headless().processes[0].commandLine, "chocolate-doom -file /tmp/hall.wad -warp 5");
-    EXPECT_EQ(Headless().processes[1].commandLine, "chocolate-doom -file Z:\\tmp\\hall.wad -warp 5");
+    EXPECT_EQ(Headless().processes[0].commandLine, "chocolate-doom -file /tmp/hall.wad -warp 5 -skill 3");
+    EXPECT_EQ(Headless().processes[1].commandLine, "chocolate-doom -file Z:\\tmp\\hall.wad -warp 5 -skill 3");
     EXPECT_TRUE(Messages().empty());
 }
 

@@ -63,7 +63,7 @@ TEST_F(MapSlotFormTest, TheChosenSlotReachesTheTitleAndThePlayTest) {
     gamefile = "C:\\Games\\doom2.exe";
     GameLaunch launch;
     ASSERT_TRUE(PlanGameLaunch("C:\\Editor", launch));
-    EXPECT_EQ(launch.commandLine, "doom2.exe -file C:\\maps\\base.wad -warp 32");
+    EXPECT_EQ(launch.commandLine, "doom2.exe -file C:\\maps\\base.wad -warp 32 -skill 3");
 }
 
 }  // namespace

@@ -122,6 +122,31 @@ TEST_F(OptionFormsTest, PlayOptionsReachTheGamesCommandLine) {
               "doom2.exe -file C:\\maps\\base.wad music.wad -warp 1 -nomonsters -nomusic  -skill 4 -fast");
 }
 
+TEST_F(OptionFormsTest, TheSkillIsOneOfTheGamesFive) {
+    // The list shows the skill the file holds; a number outside 1 to 5 as the default.
+    const std::pair<int32_t, int32_t> loads[] = {{1, 1}, {3, 3}, {5, 5}, {0, 3}, {6, 3}, {-1, 3}};
+    for (const auto& [stored, shown] : loads) {
+        playSkill = stored;
+        EXPECT_EQ(LoadPlayOptionsForm().skill, shown) << stored;
+    }
+    // Nothing chosen in the list (0) or a number beyond it stores the default.
+    const std::pair<int32_t, int32_t> applies[] = {{1, 1}, {4, 4}, {5, 5}, {0, 3}, {6, 3}};
+    for (const auto& [chosen, stored] : applies) {
+        PlayOptionsForm form = LoadPlayOptionsForm();
+        form.skill = chosen;
+        ASSERT_FALSE(ApplyPlayOptionsForm(form).has_value());
+        EXPECT_EQ(playSkill, stored) << chosen;
+    }
+    // A refused text stores no skill either.
+    playSkill = 2;
+    PlayOptionsForm refused = LoadPlayOptionsForm();
+    refused.others = std::string(300, 'x');
+    refused.skill = 5;
+    ASSERT_TRUE(ApplyPlayOptionsForm(refused).has_value());
+    EXPECT_EQ(playSkill, 2);
+    EXPECT_STREQ(kSkillNames[2], "3: Hurt me plenty");
+}
+
 TEST_F(OptionFormsTest, PlayOptionsKeldraCfgCannotHoldAreRefused) {
     const std::string ascii255(255, 'a');
     std::string kana127;

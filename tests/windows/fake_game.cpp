@@ -1,6 +1,8 @@
 // A stand-in for the game in the end-to-end tests: writes its command line,
 // its arguments one per line and its working directory to launch.txt in
-// the folder it runs in (UTF-8), then ends. When fail.txt lies in that
+// the folder it runs in (UTF-8), then ends. When keep.txt lies in that
+// folder it first copies the file behind -file there as played.wad (the
+// editor may remove it once the game has ended). When fail.txt lies in that
 // folder it writes the file to its stderr and ends with exit code 2, as a
 // game that cannot go on.
 #include <windows.h>
@@ -26,6 +28,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     for (int i = 0; i < count; ++i) text += "arg " + Utf8(arguments[i]) + "\n";
+    if (GetFileAttributesW(L"keep.txt") != INVALID_FILE_ATTRIBUTES) {
+        for (int i = 0; i + 1 < count; ++i) {
+            if (lstrcmpiW(arguments[i], L"-file") == 0) CopyFileW(arguments[i + 1], L"played.wad", FALSE);
+        }
+    }
     FILE* file = _wfopen(L"launch.txt", L"wb");
     if (!file) return 1;
     std::fwrite(text.data(), 1, text.size(), file);

@@ -4,8 +4,8 @@
 # view and typing into the file dialogs. It checks the title after each step,
 # the status bar (read from the running editor by probe.exe), the .kdm files
 # (keldra-cli info), the PWAD (keldra-cli check, then a demo in
-# chocolate-doom), the stand-in game's command line and folder, and
-# keldra.cfg after exit. Screenshots go to ARTIFACT_DIR/frame/.
+# chocolate-doom), the stand-in game's command line and folder (and the
+# PWAD of a play from the mouse's place), and keldra.cfg after exit. Screenshots go to ARTIFACT_DIR/frame/.
 #
 #   tests/windows/frame_test.sh BUILD_DIR ARTIFACT_DIR NATIVE_KELDRA_CLI
 . "$(dirname "$0")/harness.sh"
@@ -182,15 +182,42 @@ expected=$(printf 'directory %s\narg fake game.exe\narg -file\narg %s\narg -warp
     "$winwork\\ゲーム フォルダ" "$winwork\\マップ 置き場\\base.wad")
 [ "$(grep -v '^commandline' "$launch")" = "$expected" ] || fail "the game was started as: $(cat "$launch")"
 [ -f "$work/マップ 置き場/base.wad" ] || fail "Play wrote no base.wad beside base.kdm"
+rm "$launch"
+
+# Ctrl+F9 plays from the mouse's place, facing as the player 1 start (east):
+# the stand-in game keeps the PWAD it gets from the temporary folder
+# (keep.txt), whose player 1 start is there; the map and base.wad stay.
+built=$(sha256sum <"$work/マップ 置き場/base.wad")
+: >"$work/ゲーム フォルダ/keep.txt"
+focus_main
+xdotool key c r
+expect_status 2 " Scale: 1.000" "R sets scale 1"
+find_map_view
+xdotool mousemove $((viewX + 384)) $((viewY - 100))
+sleep 0.2
+xdotool key ctrl+F9
+wait_until '[ -f "$launch" ]' 30 || fail "Ctrl+F9 started no game"
+played=$(grep -A1 '^arg -file$' "$launch" | tail -1 | sed 's/^arg //')
+case "$played" in *\\keldra-play.wad) ;; *) fail "Ctrl+F9 gave the game $played" ;; esac
+[ "$(grep -A6 '^arg -file$' "$launch" | tail -5 | tr '\n' ' ')" = "arg -warp arg 1 arg -nomonsters arg -skill arg 4 " ] ||
+    fail "Ctrl+F9 started the game as: $(cat "$launch")"
+"$cli" import "$work/ゲーム フォルダ/played.wad" MAP01 -o "$work/played.kdm" >/dev/null ||
+    fail "the game got no level from Ctrl+F9"
+"$cli" dump "$work/played.kdm" | grep -q "^thing 0 x=384 y=100 angle=0 type=1 " ||
+    fail "player 1 does not start at the mouse: $("$cli" dump "$work/played.kdm" | grep '^thing')"
+wait_until '[ ! -f "$(winepath -u "$played" 2>/dev/null)" ]' 10 || fail "the temporary PWAD $played stayed"
+[ "$(sha256sum <"$work/マップ 置き場/base.wad")" = "$built" ] || fail "Ctrl+F9 changed base.wad"
+expect_title "Keldra - [base.kdm - MAP01]" "after Ctrl+F9"
+rm "$work/ゲーム フォルダ/keep.txt"
 focus_main
 xdotool key alt+F4
 no_box "Keldra" || fail "exit asked without changes"
 expect_exit "Alt+F4 without changes"
 # keldra.cfg in code page 932 with CRLF, every setting in its order (the
 # recent files and the window's placement follow).
-printf 'gamefile\t\t%s\r\nplayoption1\t\t1\r\nplayoption2\t\t0\r\nplayoption3\t\tundesignated\r\nplayoption4\t\t-skill 4 -fast\r\nbuildoption1\t\t0\r\nbuildoption2\t\t0\r\nbackupminutes\t\t3.000000\r\n' \
+printf 'gamefile\t\t%s\r\nplayoption1\t\t1\r\nplayoption2\t\t0\r\nplayoption3\t\tundesignated\r\nplayoption4\t\t-skill 4 -fast\r\nplayskill\t\t3\r\nbuildoption1\t\t0\r\nbuildoption2\t\t0\r\nbackupminutes\t\t3.000000\r\n' \
     "$(printf '%s' "$gamefile" | iconv -f UTF-8 -t CP932)" >"$work/expected.cfg"
-head -n 8 "$run/keldra.cfg" | cmp -s - "$work/expected.cfg" || fail "keldra.cfg after exit: $(cat -A "$run/keldra.cfg")"
+head -n 9 "$run/keldra.cfg" | cmp -s - "$work/expected.cfg" || fail "keldra.cfg after exit: $(cat -A "$run/keldra.cfg")"
 
 # --- long work: the PVS pass shows its progress and Esc stops it ------------
 

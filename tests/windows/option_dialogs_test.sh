@@ -2,8 +2,8 @@
 # End-to-end check of the map slot, build option, play option and game
 # executable dialogs under Wine, opened from the menus and driven with keys:
 # the map slot in the title, in the saved map and in the stand-in game's
-# -warp; the build switches seen in debug.txt; the play options in the
-# game's arguments through the Play button; the game executable chosen with
+# -warp; the build switches seen in debug.txt; the play options (the skill
+# among them) in the game's arguments through the Play button; the game executable chosen with
 # the file dialog; Cancel keeping everything; keldra.cfg after exit.
 # Screenshots go to ARTIFACT_DIR/option_dialogs/.
 #
@@ -136,7 +136,7 @@ wait_until '[ "$(item "$play_dialog" 4002)" = " -skill 4 -fast" ]' 5 || fail "ty
 import -window "$(box "$play_dialog")" "$artifacts/playoption-filled.png"
 # Play: no game executable is set, so the play test asks, and Yes opens the
 # game executable dialog.
-close_with "$play_dialog" "Tab Tab Tab space"
+close_with "$play_dialog" "Tab Tab Tab Tab space"
 answer "マップをプレイ" y "play without a game executable"
 dialog "$game_dialog" locategame >/dev/null
 expect_item "$game_dialog" 2002 "指定されていません" "nothing set"
@@ -158,12 +158,19 @@ dialog "$play_dialog" >/dev/null
 expect_checks "$play_dialog" 11 "opened again"
 expect_item "$play_dialog" 4001 "extra.wad" "opened again"
 expect_item "$play_dialog" 4002 " -skill 4 -fast" "opened again"
+expect_item "$play_dialog" 6001 "3: Hurt me plenty" "the skill at first"
+# Blanks unset both texts (Tab selects a field's text); End chooses the last skill.
 keys Tab Tab
 xdotool type --delay 50 "   "
+keys Tab
+xdotool type --delay 50 "   "
+keys Tab End
 close_with "$play_dialog" Return
 menu b 4
 dialog "$play_dialog" >/dev/null
 expect_item "$play_dialog" 4001 "" "three blanks stored"
+expect_item "$play_dialog" 4002 "" "three blanks stored"
+expect_item "$play_dialog" 6001 "5: Nightmare!" "the skill chosen"
 close_with "$play_dialog" Escape
 
 # Choosing again offers the last choice, in its folder; a long path wraps;
@@ -184,7 +191,9 @@ close_with "$game_dialog" Escape
 button 4002
 wait_until '[ -f "$launch" ]' 30 || fail "the game was not started the second time"
 grep -q "^arg fake game.exe$" "$launch" || fail "Cancel changed the game: $(cat "$launch")"
-grep -q "^arg -skill$" "$launch" && ! grep -q "^arg extra.wad$" "$launch" || fail "the second play: $(cat "$launch")"
+# The skill chosen follows -warp, now that the other options name none.
+[ "$(grep -A1 '^arg -skill$' "$launch" | tr '\n' ' ')" = "arg -skill arg 5 " ] && ! grep -q "^arg extra.wad$" "$launch" &&
+    ! grep -q "^arg -fast$" "$launch" || fail "the second play: $(cat "$launch")"
 
 # New: the map slot dialog comes last and opens on the current slot.
 menu f 1
@@ -203,8 +212,8 @@ expect_exit "Alt+F4"
 
 # keldra.cfg in code page 932, every setting in its order (the recent files
 # and the window's placement follow).
-printf 'gamefile\t\t%s\r\nplayoption1\t\t1\r\nplayoption2\t\t1\r\nplayoption3\t\tundesignated\r\nplayoption4\t\t -skill 4 -fast\r\nbuildoption1\t\t1\r\nbuildoption2\t\t1\r\nbackupminutes\t\t3.000000\r\n' \
+printf 'gamefile\t\t%s\r\nplayoption1\t\t1\r\nplayoption2\t\t1\r\nplayoption3\t\tundesignated\r\nplayoption4\t\tundesignated\r\nplayskill\t\t5\r\nbuildoption1\t\t1\r\nbuildoption2\t\t1\r\nbackupminutes\t\t3.000000\r\n' \
     "$(printf '%s' "$wingames\\fake game.exe" | iconv -f UTF-8 -t CP932)" >"$work/expected.cfg"
-head -n 8 "$run/keldra.cfg" | cmp -s - "$work/expected.cfg" || fail "keldra.cfg after exit: $(cat -A "$run/keldra.cfg")"
+head -n 9 "$run/keldra.cfg" | cmp -s - "$work/expected.cfg" || fail "keldra.cfg after exit: $(cat -A "$run/keldra.cfg")"
 
 echo "Option dialogs under Wine: ok in $(($(date +%s) - began)) s (screenshots in $artifacts)"
