@@ -52,3 +52,5 @@ void CopyTextureCommand();
 bool CanCopyTexture();
 void PasteTextureCommand();
 bool CanPasteTexture();
+void PlayCameraCommand();  // plays with player 1 where the 3D camera stands, facing its way
+bool InView3d();

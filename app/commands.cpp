@@ -156,6 +156,7 @@ const Command commands[] = {
     {IDM_TEXTURE_DOWN8, "texturedown8", MoveTexture<0, -8>, InView3dWithWall},
     {IDM_COPY_TEXTURE, "copytexture", CopyTextureCommand, CanCopyTexture},
     {IDM_PASTE_TEXTURE, "pastetexture", PasteTextureCommand, CanPasteTexture},
+    {IDM_PLAY_CAMERA, "playcamera", PlayCameraCommand, InView3d},
     {IDM_CHECK_MAP, "checkmap", CheckMapCommand, nullptr},
     {IDM_CHECK_SHOW, "checkshow", ShowFindingCommand, HasSelectedFinding},
     {IDM_CHECK_FIX, "checkfix", FixFindingCommand, SelectedFindingFixable},

@@ -55,6 +55,7 @@ const KeyBinding view3dKeyBindings[] = {
     {FrameKey::kDown, true, true, IDM_TEXTURE_DOWN8, "Ctrl+Shift+Down"},
     {FrameKey::kC, true, false, IDM_COPY_TEXTURE, "Ctrl+C"},
     {FrameKey::kV, true, false, IDM_PASTE_TEXTURE, "Ctrl+V"},
+    {FrameKey::kF9, true, false, IDM_PLAY_CAMERA, "Ctrl+F9"},
 };
 const int kNumView3dKeyBindings = static_cast<int>(sizeof view3dKeyBindings / sizeof view3dKeyBindings[0]);
 

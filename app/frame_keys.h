@@ -58,7 +58,8 @@ extern const KeyBinding keyBindings[];
 extern const int kNumKeyBindings;
 
 // The keys that run commands in the 3D view, before the table above: the
-// texture's offsets and its copy and paste. Ctrl and Shift as the row says.
+// texture's offsets, its copy and paste, and play from the camera. Ctrl and
+// Shift as the row says.
 extern const KeyBinding view3dKeyBindings[];
 extern const int kNumView3dKeyBindings;
 

@@ -1,6 +1,8 @@
-// The 3D view's commands: switching to it and back, its size, and the edits
-// of the wall, floor or ceiling clicked in it (offsets, texture copy and paste).
+// The 3D view's commands: switching to it and back, its size, the edits of
+// the wall, floor or ceiling clicked in it (offsets, texture copy and
+// paste), and playing from the camera.
 #include "app/command_handlers.h"
+#include "app/play_here.h"
 #include "model/map.h"
 #include "model/sector_drawing.h"
 #include "view/map_input.h"
@@ -60,4 +62,12 @@ bool CanPasteTexture() {
 
 void PasteTextureCommand() {
     SetPickTextureName(view3d.picked, PickIsWall() ? view3d.copiedTexture : view3d.copiedFlat);
+}
+
+bool InView3d() { return view3d.active; }
+
+void PlayCameraCommand() {
+    // The keys held would still walk when the game gives the keyboard back.
+    view3d.walker.held = {};
+    PlayFromCamera(view3d.walker.camera);
 }

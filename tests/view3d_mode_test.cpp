@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/commands.h"
+#include "app/config.h"
 #include "app/frame_keys.h"
 #include "app/resource.h"
 #include "app/status_text.h"
@@ -285,6 +286,27 @@ TEST_F(View3dModeTest, TexturesAndFlatsAreCopiedAndPastedApart) {
     EXPECT_TRUE(NameEquals(SectorForNum(0)->floorFlat, "CEIL3_5"));
     ASSERT_TRUE(RunCommand(IDM_UNDO));
     EXPECT_FALSE(NameEquals(SectorForNum(0)->floorFlat, "CEIL3_5"));
+}
+
+TEST_F(View3dModeTest, CtrlF9PlaysFromTheCameraLeavingTheMapAlone) {
+    Rooms();
+    gamefile = "C:\\Games\\doom2.exe";
+    RunScript("save room.kdm\ncommand view3d\ncamera 300 100 0");
+    const int64_t state = MapStateNumber();
+    const bool modified = mapModified;
+    // The mouse was last seen outside the map: play from the mouse would refuse.
+    lastMouseX = lastMouseY = -1000;
+    FrameKeyDown(FrameKey::kW, false, false, 0, 0);
+    FrameKeyDown(FrameKey::kF9, false, true, 0, 0);
+    ASSERT_EQ(Headless().processes.size(), 1u);
+    EXPECT_NE(Headless().processes[0].commandLine.find("-warp 1"), std::string::npos);
+    EXPECT_EQ(mapModified, modified);
+    EXPECT_EQ(MapStateNumber(), state);
+    EXPECT_FALSE(view3d.walker.held[static_cast<std::size_t>(WalkKey::kForward)]) << "the game took the key's release";
+    EXPECT_FALSE(std::filesystem::exists(scratch / "room.wad"));
+    // Outside 3D the command does not apply; Ctrl+F9 there plays from the mouse.
+    LeaveView3d();
+    EXPECT_FALSE(CommandApplies(IDM_PLAY_CAMERA));
 }
 
 TEST_F(View3dModeTest, ScriptsRefuseTheirLinesOutside3d) {
