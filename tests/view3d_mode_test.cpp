@@ -148,6 +148,39 @@ TEST_F(View3dModeTest, FramesAtBothSizesCountOnTheGamesScreen) {
     EXPECT_FALSE(Headless().statusAlarms[0]);
 }
 
+TEST_F(View3dModeTest, ThePartOfTheCountsTurnsRedPastTheVisplaneLimit) {
+    // 144 small sectors of as many light levels in a room: looking across
+    // them, each seen floor and ceiling is a visplane of its own.
+    std::string script = "sector 0 0  0 1024  1024 1024  1024 0\n";
+    for (int i = 0; i < 12; ++i) {
+        for (int j = 0; j < 12; ++j) {
+            const int x = 64 + i * 80, y = 64 + j * 80;
+            script += "sector " + std::to_string(x) + " " + std::to_string(y) + "  " + std::to_string(x) + " " +
+                      std::to_string(y + 48) + "  " + std::to_string(x + 48) + " " + std::to_string(y + 48) + "  " +
+                      std::to_string(x + 48) + " " + std::to_string(y) + "\n";
+        }
+    }
+    RunScript(script);
+    int32_t light = 0;
+    for (Sector* sector = sectors->next; sector; sector = sector->next) sector->light = 100 + light++;
+    CommitMapChange();
+    RunScript("command view3d\ncamera 512 8 90");
+    UpdateStatusBar();
+    EXPECT_GT(View3dCounts().visplanes, 128);
+    EXPECT_NE(Headless().statusTexts[0].find("限界超過: Visplanes"), std::string::npos) << Headless().statusTexts[0];
+    EXPECT_TRUE(Headless().statusAlarms[0]);
+    // Facing the wall behind: few planes, the usual colour.
+    RunScript("camera 512 8 270");
+    UpdateStatusBar();
+    EXPECT_LE(View3dCounts().visplanes, 128);
+    EXPECT_FALSE(Headless().statusAlarms[0]);
+    // A note in the part (a save) is not red either.
+    RunScript("camera 512 8 90");
+    view3d.note = " STARTAN3 をコピーしました";
+    UpdateStatusBar();
+    EXPECT_FALSE(Headless().statusAlarms[0]);
+}
+
 TEST_F(View3dModeTest, EditsShowAtOnceAndOnlyGeometryBuildsAgain) {
     Rooms();
     ASSERT_TRUE(EnterView3d(64, 128));

@@ -5,7 +5,8 @@
 # beside it); the mouse with the right button held turns the camera; a click
 # on the wall ahead selects its linedef, Ctrl+Right and Ctrl+Shift+Up move
 # its texture, which the screen shows moved; File > Save writes the new
-# offsets; W held walks; Tab goes back to the map where the camera stood. Screenshots go to ARTIFACT_DIR/view3d/.
+# offsets; W held walks; Tab goes back to the map where the camera stood.
+# A room of many lights past the visplane limit shows the counts in red. Screenshots go to ARTIFACT_DIR/view3d/.
 #
 #   tests/windows/view3d_test.sh BUILD_DIR ARTIFACT_DIR [NATIVE_KELDRA_CLI]
 . "$(dirname "$0")/harness.sh"
@@ -112,4 +113,66 @@ expect_status 1 " Center: X $x Y 128" "Tab went back to the map at the camera"
 expect_status 3 " Sectors: 1  Linedefs: 4  Vertices: 4  Things: 1" "the map in 2D"
 shot_until back.png '[ "$(pixel back.png $((left + 3)) $((top + 3)))" = "128,128,128" ]'
 [ "$(pixel back.png $((left + 3)) $((top + 3)))" = "128,128,128" ] || fail "the map's grey did not come back"
-echo "ok: 3D view shown ($colours colours), turned, wall picked, offsets saved"
+# A room of 144 small sectors of as many light levels, player 1's start in
+# its corner looking across them: past the 128 visplanes the game's
+# renderer holds, the counts' part of the status bar is red.
+cat >"$work/planes.py" <<'PY'
+import struct, sys
+def name8(t): return t.encode("ascii").ljust(8, b"\0")
+vertexes=[(0,0),(0,1024),(1024,1024),(1024,0)]
+sides=[("-","-","STARTAN3",0)]*4
+lines=[(0,1,1,0,0,-1),(1,2,1,0,1,-1),(2,3,1,0,2,-1),(3,0,1,0,3,-1)]
+sectors=[(0,128,160)]
+for i in range(12):
+    for j in range(12):
+        x=64+i*80; y=64+j*80; s=len(sectors)
+        sectors.append((0,128,100+len(sectors)))
+        v=len(vertexes); vertexes+= [(x,y),(x,y+48),(x+48,y+48),(x+48,y)]
+        for k in range(4):
+            r=len(sides); sides+=[("-","-","-",s),("-","-","-",0)]
+            lines.append((v+k, v+(k+1)%4, 4, 0, r, r+1))
+things=[(16,16,45,1,7)]
+lumps=[("MAP01",b""),
+ ("THINGS",b"".join(struct.pack("<hhhhh",*t) for t in things)),
+ ("LINEDEFS",b"".join(struct.pack("<hhhhhhh",a,b,f,sp,0,r,l) for a,b,f,sp,r,l in lines)),
+ ("SIDEDEFS",b"".join(struct.pack("<hh",0,0)+name8(u)+name8(lo)+name8(m)+struct.pack("<h",s) for u,lo,m,s in sides)),
+ ("VERTEXES",b"".join(struct.pack("<hh",*v) for v in vertexes)),
+ ("SECTORS",b"".join(struct.pack("<hh",f,c)+name8("FLOOR4_8")+name8("CEIL3_5")+struct.pack("<hhh",l,0,0) for f,c,l in sectors))]
+data=b""; directory=b""; offset=12
+for name,b in lumps:
+    directory+=struct.pack("<ii",offset,len(b))+name8(name); data+=b; offset+=len(b)
+open(sys.argv[1],"wb").write(b"PWAD"+struct.pack("<ii",len(lumps),offset)+data+directory)
+PY
+python3 "$work/planes.py" "$work/planes.wad"
+if [ -n "$cli" ]; then
+    "$cli" import "$work/planes.wad" MAP01 -o "$run/planes.kdm" >/dev/null || fail "keldra-cli could not import the planes"
+else
+    wine "$build/keldra-cli.exe" import "$(winepath -w "$work/planes.wad" 2>/dev/null | tr -d '\r')" MAP01 -o \
+        "$(winepath -w "$run/planes.kdm" 2>/dev/null | tr -d '\r')" >/dev/null || fail "keldra-cli.exe could not import the planes"
+fi
+menu f 2
+file_dialog "Open" "$(winepath -w "$run" 2>/dev/null | tr -d '\r')\\planes.kdm"
+expect_title "Keldra - [planes.kdm - MAP01]" "the planes opened"
+focus_main
+xdotool key c r
+expect_status 2 " Scale: 1.000" "R sets scale 1"
+xdotool mousemove $((cx + 16)) $((cy - 16))
+sleep 0.3
+xdotool key Tab
+expect_status 2 " 320x200" "Tab switched to the 3D view of the planes"
+# The status bar lies under the view: its left half holds part 0.
+red_in() {
+    convert "$artifacts/$1" -crop "$((width / 2))x40+${left}+$((top + height + 2))" +repage -depth 8 txt:- |
+        awk -F'[()]' 'NR > 1 { split($2, c, ","); if (c[1] >= 150 && c[2] < 60 && c[3] < 60) n++ } END { print n + 0 }'
+}
+shot_until red.png '[ "$(red_in red.png)" -gt 20 ]'
+[ "$(red_in red.png)" -gt 20 ] || fail "the counts past the visplane limit are not red ($(red_in red.png) red pixels)"
+# Turned away to the corner's walls the counts are within the limits: no red.
+xdotool mousemove $cx $cy mousedown 3
+sleep 0.2
+xdotool mousemove $((cx + 512)) $cy
+sleep 0.2
+xdotool mouseup 3
+shot_until plain.png '[ "$(red_in plain.png)" -eq 0 ]'
+[ "$(red_in plain.png)" -eq 0 ] || fail "the counts stay red facing the wall ($(status 1))"
+echo "ok: 3D view shown ($colours colours), turned, wall picked, offsets saved, the counts red past the limit"
