@@ -124,6 +124,18 @@ TEST_F(View3dModeTest, AMapThatCannotBeBuiltStaysIn2d) {
     const std::vector<std::string> shown = Messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("3D 表示のためのビルドが出来ません"), std::string::npos) << shown[0];
+    // An edit that stops the map building while it shows in 3D: back to 2D
+    // with one warning, however often the view paints.
+    VertexAt(40000, 256)->x = 256;
+    ASSERT_TRUE(RunCommand(IDM_VIEW3D));
+    ASSERT_TRUE(view3d.active);
+    VertexAt(256, 256)->x = 40000;
+    MarkModified();
+    CommitMapChange();
+    EXPECT_EQ(View3dFrame().width, 0);
+    EXPECT_EQ(View3dFrame().width, 0);
+    EXPECT_FALSE(view3d.active);
+    EXPECT_EQ(Messages().size(), 1u);
 }
 
 TEST_F(View3dModeTest, FramesAtBothSizesCountOnTheGamesScreen) {

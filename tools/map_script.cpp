@@ -240,7 +240,8 @@ bool RunKey(Line& line, std::string&) {
                  {"f9", FrameKey::kF9},       {"a", FrameKey::kA},           {"i", FrameKey::kI},
                  {"left", FrameKey::kLeft},   {"right", FrameKey::kRight},   {"up", FrameKey::kUp},
                  {"down", FrameKey::kDown},   {"c", FrameKey::kC},           {"x", FrameKey::kX},
-                 {"v", FrameKey::kV},         {"d", FrameKey::kD},           {"m", FrameKey::kM}};
+                 {"v", FrameKey::kV},         {"d", FrameKey::kD},           {"m", FrameKey::kM},
+                 {"tab", FrameKey::kTab}};
     for (const auto& k : kKeys) {
         if (word == k.word) {
             FrameKeyDown(k.key, shift, control, 0, 0);
@@ -511,7 +512,7 @@ const ScriptCommand kCommands[] = {
     {"key", "[ctrl+][shift+]KEY",
      "a key of the frame window: enter, escape, delete, flip, n, o, s, y, z, a, i, left, right, up, down, f1, f7, f8, "
      "f9, "
-     "c, x, v, d, m",
+     "c, x, v, d, m, tab",
      RunKey},
     {"sector", "X1 Y1 X2 Y2 ...",
      "holds Ctrl, clicks every corner until the drawing ends, Enter if it has not, releases", RunSector},

@@ -35,8 +35,9 @@ int32_t LevelFloorAt(int32_t x, int32_t y) {
 }
 
 // The level follows the map: a new build when the geometry changed, a
-// refresh for any other change. False when the map cannot be built.
-bool SyncLevel() {
+// refresh for any other change. False, with the build's reason in error,
+// when the map cannot be built.
+bool SyncLevel(std::string& error) {
     const int64_t state = MapStateNumber();
     if (level && state == levelState) return true;
     const uint64_t geometry = LevelGeometryKey();
@@ -44,12 +45,8 @@ bool SyncLevel() {
         RefreshGameLevel(*level);
         ++levelStats.refreshes;
     } else {
-        std::string error;
         std::unique_ptr<GameLevel> built = BuildGameLevel(&error);
-        if (!built) {
-            ShowWarning("3D 表示のためのビルドが出来ません: %s", error.c_str());
-            return false;
-        }
+        if (!built) return false;
         level = std::move(built);
         ++levelStats.builds;
         levelGeometry = geometry;
@@ -72,10 +69,16 @@ uint32_t StartAngle() {
     return angle;
 }
 
+void WarnBuildRefused(const std::string& error) { ShowWarning("3D 表示のためのビルドが出来ません: %s", error.c_str()); }
+
 }  // namespace
 
 bool EnterView3d(float x, float y) {
-    if (!SyncLevel()) return false;
+    std::string error;
+    if (!SyncLevel(error)) {
+        WarnBuildRefused(error);
+        return false;
+    }
     view3d.active = true;
     view3d.walker = Walker{};
     view3d.walker.camera.x = ToFixed(x);
@@ -130,9 +133,12 @@ void PlaceView3dCamera(float x, float y, int32_t angleDegrees) {
 const RenderedFrame& View3dFrame() {
     static const RenderedFrame kNone;
     if (!view3d.active) return kNone;
-    if (!SyncLevel()) {
-        // The map no longer builds (an edit in a dialog): back to 2D.
+    std::string error;
+    if (!SyncLevel(error)) {
+        // The map no longer builds (an edit in a dialog): back to 2D, before
+        // the warning, whose box lets the view paint again meanwhile.
         LeaveView3d();
+        WarnBuildRefused(error);
         return kNone;
     }
     const ViewCamera& c = view3d.walker.camera;
