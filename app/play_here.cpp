@@ -67,6 +67,7 @@ bool MovePlayerStart(std::string& wad, int32_t x, int32_t y, int32_t angleDegree
 }
 
 bool PlayFromHere(float x, float y, int32_t angleDegrees) {
+    if (frameBusy) return false;  // a build or a game is running
     const auto wholeX = static_cast<int32_t>(std::lround(x));
     const auto wholeY = static_cast<int32_t>(std::lround(y));
     if (!FindSectorAt({static_cast<float>(wholeX), static_cast<float>(wholeY), kDrawFree, nullptr})) {

@@ -26,7 +26,8 @@ bool MovePlayerStart(std::string& wad, int32_t x, int32_t y, int32_t angleDegree
 // temporary folder and plays it as the play command does (skill and play
 // options), removing it when the game has ended. A place outside every
 // sector is refused with a message, as are the map's errors when the
-// settings say so. False when no game was started.
+// settings say so. False when no game was started (nothing is done while
+// a build or a game runs).
 bool PlayFromHere(float x, float y, int32_t angleDegrees);
 // The same from a camera of the 3D view: its place and facing.
 bool PlayFromCamera(const ViewCamera& camera);

@@ -6,6 +6,7 @@
 
 #include "app/commands.h"
 #include "app/config.h"
+#include "app/frame_state.h"
 #include "app/resource.h"
 #include "model/map.h"
 #include "model/map_history.h"
@@ -236,6 +237,13 @@ TEST_F(PlayHereTest, APlaceOutsideTheSectorsOrAMapThatCannotBeBuiltPlaysNothing)
     EXPECT_FALSE(PlayFromHere(100, 100, 0));
     EXPECT_EQ(Headless().questions.back(), "ゲームの実行ファイルが指定されていません。設定しますか？");
     EXPECT_TRUE(fs::is_empty(scratch / "tmp"));
+
+    // Nothing starts while a build or a game runs.
+    gamefile = "C:\\Games\\doom2.exe";
+    frameBusy = true;
+    EXPECT_FALSE(PlayFromHere(100, 100, 0));
+    frameBusy = false;
+    EXPECT_TRUE(played.empty());
 
     // The command applies to a map with sectors only.
     RunScript("clear");

@@ -1,6 +1,8 @@
 // keldra-cli: works on map files and WADs without the editor's window: map
-// information, its text form, resaving, map scripts, builds with their checks, imports of
-// the game's levels and the game's art. `keldra-cli --help` lists the commands.
+// information, its text form, resaving, map scripts, builds with their
+// checks, imports of the game's levels, the game's art and the level drawn
+// as the game draws it. `keldra-cli --help` lists the commands.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +30,8 @@
 #include "nodes/sector_lookup.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "render/game_level.h"
+#include "render/game_view.h"
 #include "resources/catalogue.h"
 #include "resources/game_tables.h"
 #include "resources/images.h"
@@ -51,6 +56,8 @@ const char* const kUsage =
     "       keldra-cli lint MAP.kdm [--fix] [--iwad IWAD] | lint WAD MAPxx [--iwad IWAD]\n"
     "       keldra-cli catalogue [IWAD]\n"
     "       keldra-cli export-image texture|flat|sprite NAME -o OUT.ppm|OUT.bmp [--iwad IWAD]\n"
+    "       keldra-cli render MAP.kdm|WAD MAPxx -o FRAME.ppm [--iwad IWAD] [--at X Y ANGLE]\n"
+    "                         [--counts] [--scale 1|2] [--skill 1-5]\n"
     "       keldra-cli help | --help | --version\n";
 
 int Usage() {
@@ -418,6 +425,112 @@ int ExportImage(const std::vector<std::string>& args) {
     return 0;
 }
 
+// A whole number of the text, within [low, high]; false for anything else.
+bool ParseWhole(const std::string& text, long low, long high, int32_t& value) {
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || number < low || number > high) return false;
+    value = static_cast<int32_t>(number);
+    return true;
+}
+
+// The 3D view's frame of a map file (built in memory) or of a WAD's level
+// (its own nodes), from player 1's start or from --at, as a PPM in the
+// palette's colours; --counts prints what the frame used of the game's
+// fixed lists. Usage errors exit 2, what cannot be read or drawn 1.
+int Render(const std::vector<std::string>& args) {
+    std::vector<std::string> inputs;
+    std::string out, iwad = "doom2.wad";
+    bool counts = false, at = false;
+    int32_t x = 0, y = 0, angle = 0;
+    RenderOptions options;
+    options.owners = false;
+    auto usage = [](const std::string& why) {
+        std::fprintf(stderr, "keldra-cli: render: %s\n", why.c_str());
+        return Usage();
+    };
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const std::size_t left = args.size() - i - 1;
+        if (a == "-o" || a == "--iwad" || a == "--scale" || a == "--skill") {
+            if (left < 1 || args[i + 1].empty()) return usage(a + " needs a value");
+            const std::string& value = args[++i];
+            if (a == "-o") {
+                out = value;
+            } else if (a == "--iwad") {
+                iwad = value;
+            } else if (a == "--scale" && !ParseWhole(value, 1, 2, options.scale)) {
+                return usage("--scale takes 1 (320x200) or 2 (640x400), not '" + value + "'");
+            } else if (a == "--skill" && !ParseWhole(value, 1, 5, options.skill)) {
+                return usage("--skill takes 1 to 5, not '" + value + "'");
+            }
+        } else if (a == "--at") {
+            if (left < 3) return usage("--at needs X Y ANGLE");
+            if (!ParseWhole(args[i + 1], -32768, 32767, x) || !ParseWhole(args[i + 2], -32768, 32767, y) ||
+                !ParseWhole(args[i + 3], -1000000, 1000000, angle)) {
+                return usage("--at takes whole map units X Y and an ANGLE in degrees, not '" + args[i + 1] + " " +
+                             args[i + 2] + " " + args[i + 3] + "'");
+            }
+            at = true;
+            i += 3;
+        } else if (a == "--counts") {
+            counts = true;
+        } else if (!a.empty() && a[0] == '-') {
+            return usage("unknown option " + a);
+        } else {
+            inputs.push_back(a);
+        }
+    }
+    if (inputs.empty() || inputs.size() > 2) return usage("give MAP.kdm, or WAD MAPxx");
+    if (out.empty()) return usage("-o FRAME.ppm is missing");
+
+    if (!LoadCatalogue(iwad)) return 1;
+    BuildPalettes();
+    WorkingOn(inputs[0]);
+    std::unique_ptr<GameLevel> level;
+    std::string error;
+    if (inputs.size() == 2) {
+        std::string bytes;
+        if (!ReadWholeFile(inputs[0], bytes)) {
+            std::fprintf(stderr, "keldra-cli: %s: cannot be read\n", inputs[0].c_str());
+            return 1;
+        }
+        level = LoadGameLevel(bytes, inputs[1], &error);
+    } else {
+        if (!LoadMapFile(inputs[0])) return 1;
+        level = BuildGameLevel(&error);
+    }
+    if (!level) {
+        std::fprintf(stderr, "keldra-cli: %s: %s\n", inputs[0].c_str(), error.c_str());
+        return 1;
+    }
+    ViewCamera camera;
+    if (at) {
+        camera = CameraAt(*level, x, y, angle);
+    } else if (!StartCamera(*level, camera)) {
+        std::fprintf(stderr, "keldra-cli: %s: no player 1 start to look from; give --at X Y ANGLE\n",
+                     inputs[0].c_str());
+        return 1;
+    }
+    RenderedFrame frame;
+    RenderGameView(*level, camera, options, frame);
+    Image image = MakeImage(frame.width, frame.height);
+    for (int32_t row = 0; row < frame.height; ++row) {
+        std::copy_n(frame.pixels.begin() + static_cast<std::ptrdiff_t>(row) * frame.width, frame.width,
+                    image.pixels.begin() + static_cast<std::ptrdiff_t>(row) * image.stride);
+    }
+    if (!WriteWholeFile(out, EncodePpm(image, basePalette), false)) {
+        std::fprintf(stderr, "keldra-cli: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    if (counts) {
+        const RenderCounts& c = frame.counts;
+        std::printf("visplanes %d\ndrawsegs %d\nvissprites %d\nopenings %d\nsolidsegs %d\n", c.visplanes, c.drawsegs,
+                    c.vissprites, c.openings, c.solidsegs);
+    }
+    return 0;
+}
+
 int Run(const std::vector<std::string>& args) {
     if (args.size() == 2 && (args[1] == "help" || args[1] == "--help" || args[1] == "-h")) return Help();
     if (args.size() == 2 && args[1] == "--version") return Version();
@@ -431,6 +544,7 @@ int Run(const std::vector<std::string>& args) {
     if (args.size() >= 2 && args[1] == "catalogue") return CatalogueInfo(args);
     if (args.size() >= 2 && args[1] == "lint") return Lint(args);
     if (args.size() >= 2 && args[1] == "export-image") return ExportImage(args);
+    if (args.size() >= 2 && args[1] == "render") return Render(args);
     return Usage();
 }
 }  // namespace

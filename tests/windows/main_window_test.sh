@@ -42,9 +42,9 @@ wait_until '! xdotool search --name "^Keldra - \\[" >/dev/null 2>&1' 10 ||
     fail "the editor did not close from its menu (see failure.png)"
 wineserver -w
 
-expected=$(printf 'gamefile\t\tC:\\\203Q\201[\203\200\\doom2.exe\r\nplayoption1\t\t1\r\nplayoption2\t\t0\r\nplayoption3\t\tundesignated\r\nplayoption4\t\tundesignated\r\nbuildoption1\t\t0\r\nbuildoption2\t\t0\r\nbackupminutes\t\t3.000000\r\n' | od -An -tx1)
+expected=$(printf 'gamefile\t\tC:\\\203Q\201[\203\200\\doom2.exe\r\nplayoption1\t\t1\r\nplayoption2\t\t0\r\nplayoption3\t\tundesignated\r\nplayoption4\t\tundesignated\r\nplayskill\t\t3\r\nbuildoption1\t\t0\r\nbuildoption2\t\t0\r\nbackupminutes\t\t3.000000\r\n' | od -An -tx1)
 # The recent files and the window's placement follow these lines.
-actual=$(head -n 8 keldra.cfg | od -An -tx1)
+actual=$(head -n 9 keldra.cfg | od -An -tx1)
 [ "$expected" = "$actual" ] || fail "keldra.cfg written at exit: $(cat -A keldra.cfg)"
 # Without doom2.wad the editor says so in a box, shows no main window, ends
 # with status 0 and leaves keldra.cfg alone.

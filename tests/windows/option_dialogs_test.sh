@@ -88,13 +88,13 @@ expect_title "Keldra - [two_rooms.kdm * - MAP07]" "Esc"
 
 # --- the build options -------------------------------------------------------
 
-menu b 3
+menu b 4
 dialog "$build_dialog" buildoption >/dev/null
 expect_checks "$build_dialog" 00 "no keldra.cfg"
 keys space Tab space
 expect_checks "$build_dialog" 11 "both switched on"
 close_with "$build_dialog" Escape
-menu b 3
+menu b 4
 dialog "$build_dialog" >/dev/null
 expect_checks "$build_dialog" 00 "after Esc"
 # The debug switch alone, then Build: the map is saved and built, and the
@@ -109,7 +109,7 @@ grep -q "^cuts = " debug.txt || fail "debug.txt: $(cat debug.txt)"
 ! grep -q "^numsubsectors" debug.txt || fail "the PVS was computed without its switch"
 "$cli" check two_rooms.wad | grep -q "MAP07: sound" || fail "two_rooms.wad: $("$cli" check two_rooms.wad)"
 # The PVS switch too, OK, and the build from the menu computes the PVS.
-menu b 3
+menu b 4
 dialog "$build_dialog" >/dev/null
 expect_checks "$build_dialog" 01 "opened again"
 keys space
@@ -119,13 +119,13 @@ wait_until 'grep -q "^numsubsectors" debug.txt' 30 || fail "no PVS pass with its
 
 # --- the play options, the Play button and the game executable --------------
 
-menu b 4
+menu b 5
 dialog "$play_dialog" playoption >/dev/null
 expect_checks "$play_dialog" 00 "no keldra.cfg"
 expect_item "$play_dialog" 4001 "" "no keldra.cfg"
 keys space
 close_with "$play_dialog" Escape
-menu b 4
+menu b 5
 dialog "$play_dialog" >/dev/null
 expect_checks "$play_dialog" 00 "after Esc"
 keys space Tab space Tab
@@ -153,7 +153,7 @@ expected=$(printf 'directory %s\narg fake game.exe\narg -file\narg %s\narg extra
 rm "$launch"
 
 # The options come back as stored; three blanks in the -file field unset it.
-menu b 4
+menu b 5
 dialog "$play_dialog" >/dev/null
 expect_checks "$play_dialog" 11 "opened again"
 expect_item "$play_dialog" 4001 "extra.wad" "opened again"
@@ -166,7 +166,7 @@ keys Tab
 xdotool type --delay 50 "   "
 keys Tab End
 close_with "$play_dialog" Return
-menu b 4
+menu b 5
 dialog "$play_dialog" >/dev/null
 expect_item "$play_dialog" 4001 "" "three blanks stored"
 expect_item "$play_dialog" 4002 "" "three blanks stored"
