@@ -162,9 +162,11 @@ bool ReadLevel(GameLevel& level, const MapRecords& r, std::string* error) {
             node.box[0][k] = n.rightBox[k] * kFracUnit;
             node.box[1][k] = n.leftBox[k] * kFracUnit;
         }
+        // A node's children come before it (the root is last), which also
+        // keeps the walk from going round in circles.
+        const auto number = level.nodes.size();
         for (const uint16_t child : node.children) {
-            const bool bad =
-                (child & kSubsectorChild) ? (child & 0x7FFF) >= level.subsectors.size() : child >= r.nodes.size();
+            const bool bad = (child & kSubsectorChild) ? (child & 0x7FFF) >= level.subsectors.size() : child >= number;
             if (bad) return Fail(error, "NODES: 存在しない子を指しています");
         }
         level.nodes.push_back(node);

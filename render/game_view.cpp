@@ -90,6 +90,10 @@ void RenderGameView(const GameLevel& level, const ViewCamera& camera, const Rend
     s.visSprites.clear();
     s.visSpritesWanted = 0;
     s.sectorSpritesAdded.assign(level.sectors.size(), 0);
+    s.lastPlayerStart = -1;
+    for (int32_t i = 0; i < static_cast<int32_t>(level.things.size()); ++i) {
+        if (level.things[i].type == 1) s.lastPlayerStart = i;
+    }
     s.fuzzPosition = 0;
 
     RenderBspNode(s, level.nodes.empty() ? 0xFFFF : static_cast<int32_t>(level.nodes.size()) - 1);

@@ -83,6 +83,7 @@ struct FrameState {
     std::vector<VisSprite> visSprites;
     int32_t visSpritesWanted = 0;
     std::vector<uint8_t> sectorSpritesAdded;
+    int32_t lastPlayerStart = -1;  // the thing number of the start the eye is
     std::vector<int16_t> spriteClipBottom, spriteClipTop;
     int32_t fuzzPosition = 0;
 };

@@ -155,10 +155,16 @@ void DrawSprite(FrameState& s, const VisSprite& spr) {
     DrawVisSprite(s, spr);
 }
 
-bool SpawnsAtSkill(const LevelThing& thing, int32_t skill) {
-    if (thing.type >= 1 && thing.type <= 4) return false;  // the players: the eye is player 1
-    if (thing.type == 11) return false;                    // deathmatch starts
-    if (thing.flags & 16) return false;                    // multiplayer only
+bool SpawnsAtSkill(const FrameState& s, int32_t number) {
+    const LevelThing& thing = s.level->things[number];
+    const int32_t skill = s.options.skill;
+    // Every player 1 start spawns a player; the last is the eye, the ones
+    // before it stay where they are. The other players are not in a game
+    // of one.
+    if (thing.type == 1) return number != s.lastPlayerStart;
+    if (thing.type >= 2 && thing.type <= 4) return false;
+    if (thing.type == 11) return false;  // deathmatch starts
+    if (thing.flags & 16) return false;  // multiplayer only
     const int32_t bit = skill <= 1 ? 1 : skill >= 5 ? 4 : 1 << (skill - 1);
     return (thing.flags & bit) != 0;
 }
@@ -210,7 +216,7 @@ void AddSprites(FrameState& s, int32_t sector) {
     if (sector >= static_cast<int32_t>(level.sectorThings.size())) return;
     const uint8_t* lights = s.tables->scaleLight[LightIndex(level.sectors[sector].light)];
     for (const int32_t thing : level.sectorThings[sector]) {
-        if (SpawnsAtSkill(level.things[thing], s.options.skill)) ProjectSprite(s, thing, lights);
+        if (SpawnsAtSkill(s, thing)) ProjectSprite(s, thing, lights);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "resources/catalogue.h"
 #include "resources/game_tables.h"
 #include "resources/map_lumps.h"
+#include "resources/thing_sprites.h"
 #include "resources/wad_file.h"
 #include "resources/wall_rendering.h"
 #include "test_support.h"
@@ -26,7 +27,7 @@ namespace {
 // 5), FLAT18 (all 6) and F_SKY1. With lightMaps, COLORMAP sends every
 // index of map m to m, so that a pixel is the light map it was drawn with;
 // without it every light is the palette itself, so a pixel is its texel.
-std::string TestIwad(bool lightMaps) {
+std::string TestIwad(bool lightMaps, bool sprites = false) {
     std::string pnames;
     AppendU32(pnames, 1);
     pnames += Name8("WALLPAT");
@@ -58,12 +59,20 @@ std::string TestIwad(bool lightMaps) {
                                                {"F_SKY1", std::string(4096, '\7')},
                                                {"F_END", ""}})
         lumps.push_back(lump);
+    if (sprites) {
+        // The barrel's one view, 1 wide and 4 high, standing on its foot
+        // (top offset 4).
+        std::string barrel = PictureLump(1, 4, {{{0, {10, 20, 30, 40}}}});
+        barrel[6] = 4;
+        for (TestLump lump : std::vector<TestLump>{{"S_START", ""}, {"BAR1A0", barrel}, {"S_END", ""}})
+            lumps.push_back(lump);
+    }
     return WadBytes("IWAD", lumps);
 }
 
 class RenderViewTest : public EditorTest {
 protected:
-    void LoadArt(bool lightMaps) { ASSERT_EQ(LoadIwad(TestIwad(lightMaps)), 1); }
+    void LoadArt(bool lightMaps, bool sprites = false) { ASSERT_EQ(LoadIwad(TestIwad(lightMaps, sprites)), 1); }
 
     // A room 600 wide (x -300..300) from y = -100 to y = depth, its walls
     // WALL, floor 0 and ceiling 128, light 160.
@@ -176,6 +185,60 @@ TEST_F(RenderViewTest, TheSkyIsTheSkyTextureAtTheGamesColumnScale) {
         EXPECT_EQ(Pixel(frame, 5, row), value) << "row " << row;  // every column alike: the texture is 1 wide
     }
     EXPECT_EQ(frame.owners[160].kind, PixelObject::kCeiling);
+}
+
+TEST_F(RenderViewTest, SpritesStandWhereTheirPostsProjectClippedByTheWallsInFront) {
+    LoadArt(false, true);
+    if (!FindSpriteFrame("BAR1", 0)) GTEST_SKIP() << "this build has no sprite frames";
+    // A barrel 160 ahead on the floor: scale 1, its one column at the
+    // middle. Its top is 4 over the floor, 37.5 under the eye: rows 138-141
+    // are its 10, 20, 30, 40, and the floor is under it from row 142.
+    Room(300);
+    AppendThing(new Thing{0, 160, 0, 2035, 7, 0, nullptr});
+    auto level = Build();
+    ASSERT_TRUE(level);
+    RenderedFrame frame = Render(*level, LookingNorth());
+    EXPECT_EQ(frame.counts.vissprites, 1);
+    const int standing[][2] = {{137, 5}, {138, 10}, {139, 20}, {140, 30}, {141, 40}, {142, 5}};
+    for (const auto& [row, value] : standing) EXPECT_EQ(Pixel(frame, 160, row), value) << "row " << row;
+    EXPECT_EQ(frame.owners[140 * 320 + 160].kind, PixelObject::kThing);
+    EXPECT_EQ(frame.owners[140 * 320 + 160].number, 0);
+    EXPECT_EQ(Pixel(frame, 159, 140), 5);  // one column wide
+    EXPECT_EQ(Pixel(frame, 161, 140), 5);
+
+    // Skill 1 has no barrel: the thing is flagged for skills 3-5 only.
+    things->flags = 2 | 4;
+    RefreshGameLevel(*level);
+    RenderOptions easy;
+    easy.skill = 1;
+    RenderGameView(*level, LookingNorth(), easy, frame);
+    EXPECT_EQ(frame.counts.vissprites, 0);
+    EXPECT_EQ(Pixel(frame, 160, 140), 5);
+}
+
+TEST_F(RenderViewTest, ASpriteBelowAnEdgeIsCutWhereTheNearFloorEnds) {
+    LoadArt(false, true);
+    if (!FindSpriteFrame("BAR1", 0)) GTEST_SKIP() << "this build has no sprite frames";
+    // The floor drops from 0 to -16 at y = 120 (the lower part's floor is
+    // FLAT18, 6). The edge is 41.5 under the eye at scale 160 / 120: row
+    // 155.3, so the near floor's wall range leaves the sprites behind it
+    // clipped from row 156 down. The barrel 160 ahead on the lower floor
+    // has its top 53.5 under the eye: rows 154-157, of which 154 and 155
+    // (10, 20) show over the edge and 156, 157 are the near floor (5).
+    RunScript("grid 0\nsector -300 -100 -300 120 300 120 300 -100\nsector -300 120 -300 300 300 300 300 120");
+    ASSERT_EQ(numsectors, 2);
+    for (Linedef* l = linedefs; l; l = l->next) {
+        if (!l->left.sector) SetName(l->right.middle, "WALL");
+    }
+    Sector* lower = sectors->next;
+    lower->floorHeight = -16;
+    SetName(lower->floorFlat, "FLAT18");
+    AppendThing(new Thing{0, 160, 0, 2035, 7, 0, nullptr});
+    auto level = Build();
+    ASSERT_TRUE(level);
+    const RenderedFrame frame = Render(*level, LookingNorth());
+    const int cut[][2] = {{153, 6}, {154, 10}, {155, 20}, {156, 5}, {157, 5}};
+    for (const auto& [row, value] : cut) EXPECT_EQ(Pixel(frame, 160, row), value) << "row " << row;
 }
 
 struct LightCase {
@@ -331,7 +394,8 @@ struct DamageCase {
 
 TEST_F(RenderViewTest, DamagedLevelsAreRefusedWithTheirReason) {
     LoadArt(false);
-    Room(160);
+    // Two rooms side by side: one node, its children the two subsectors.
+    RunScript("grid 0\nsector 0 0 0 128 128 128 128 0\nsector 128 0 128 128 256 128 256 0");
     std::string wad;
     BuildStats stats{};
     ASSERT_TRUE(BuildPwad({}, wad, stats));
@@ -342,9 +406,12 @@ TEST_F(RenderViewTest, DamagedLevelsAreRefusedWithTheirReason) {
     EXPECT_FALSE(LoadGameLevel("not a wad", "MAP01", &error));
 
     const DamageCase cases[] = {
-        {"a linedef's vertex", "LINEDEFS", 0, 999, "LINEDEFS"}, {"a linedef's side", "LINEDEFS", 10, 999, "LINEDEFS"},
-        {"a side's sector", "SIDEDEFS", 28, 999, "SIDEDEFS"},   {"a seg's linedef", "SEGS", 6, 999, "SEGS"},
+        {"a linedef's vertex", "LINEDEFS", 0, 999, "LINEDEFS"},
+        {"a linedef's side", "LINEDEFS", 10, 999, "LINEDEFS"},
+        {"a side's sector", "SIDEDEFS", 28, 999, "SIDEDEFS"},
+        {"a seg's linedef", "SEGS", 6, 999, "SEGS"},
         {"a subsector's segs", "SSECTORS", 2, 999, "SSECTORS"},
+        {"a node's child", "NODES", 24, 0, "NODES"},  // itself: the walk would never end
     };
     for (const DamageCase& c : cases) {
         WadFile parsed;
