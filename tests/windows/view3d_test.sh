@@ -2,11 +2,13 @@
 # End-to-end check of the 3D view under Wine: a room with a player start is
 # opened; Tab at the mouse shows the level as the game draws it (read from
 # the screen: a picture of many colours where the grey map was, black bars
-# beside it); the mouse with the right button held turns the camera; a click
+# beside it), pixel for pixel what keldra-cli render draws from the same
+# camera; the mouse with the right button held turns the camera; a click
 # on the wall ahead selects its linedef, Ctrl+Right and Ctrl+Shift+Up move
 # its texture, which the screen shows moved; File > Save writes the new
 # offsets; W held walks; Tab goes back to the map where the camera stood.
-# A room of many lights past the visplane limit shows the counts in red. Screenshots go to ARTIFACT_DIR/view3d/.
+# A room of many lights past the visplane limit shows the counts in red.
+# Screenshots go to ARTIFACT_DIR/view3d/.
 #
 #   tests/windows/view3d_test.sh BUILD_DIR ARTIFACT_DIR [NATIVE_KELDRA_CLI]
 . "$(dirname "$0")/harness.sh"
@@ -68,6 +70,36 @@ xdotool mouseup 3
 wait_until '[ "$(status 1)" = " X 64 Y 128 Z 41  0°" ]' 5 || fail "after turning the camera is '$(status 1)'"
 shot_until turned.png '! cmp -s "$work/turned.png.rgb" "$work/view3d.png.rgb"'
 cmp -s "$work/turned.png.rgb" "$work/view3d.png.rgb" && fail "the screen did not change when the camera turned"
+
+# The picture on the screen is the frame keldra-cli render draws from the
+# same camera, each of its pixels scaled: the middle of each pixel's cell
+# on the screen has its PLAYPAL colour.
+agreement() {
+    python3 - "$work/$1.rgb" "$screen_width" "$work/east.ppm" "$px" "$py" "$pw" "$ph" <<'PY'
+import sys
+screen, sw, ppm, px, py, pw, ph = sys.argv[1], int(sys.argv[2]), sys.argv[3], *map(int, sys.argv[4:8])
+shot = open(screen, "rb").read()
+data = open(ppm, "rb").read()
+parts = data.split(maxsplit=4)
+w, h = int(parts[1]), int(parts[2])
+pixels = parts[4]
+same = 0
+for y in range(h):
+    sy = py + (2 * y + 1) * ph // (2 * h)
+    for x in range(w):
+        sx = px + (2 * x + 1) * pw // (2 * w)
+        at = (sy * sw + sx) * 3
+        same += shot[at:at + 3] == pixels[(y * w + x) * 3:(y * w + x) * 3 + 3]
+print(same * 10000 // (w * h))
+PY
+}
+if [ -n "$cli" ]; then
+    "$cli" render "$run/room.kdm" -o "$work/east.ppm" --iwad "$iwad" --at 64 128 0 || fail "keldra-cli render failed"
+    shot_until east.png '[ "$(agreement east.png)" -ge 9900 ]'
+    same=$(agreement east.png)
+    echo "the screen agrees with keldra-cli render on $((same / 100)).$((same % 100 / 10))$((same % 10))% of the pixels"
+    [ "$same" -ge 9900 ] || fail "the screen agrees with keldra-cli render on $same / 10000 of the pixels"
+fi
 
 # A click in the middle of the picture: the east wall's right side, its middle.
 xdotool mousemove $cx $cy click 1
