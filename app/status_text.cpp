@@ -163,6 +163,7 @@ std::array<std::string, kStatusParts> View3dTexts() {
     texts[1] = View3dCameraText();
     texts[2] = view3d.scale == 2 ? " 640x400" : " 320x200";
     texts[3] = View3dPickText();
+    texts[kHoverPart] = View3dHoverText();
     return texts;
 }
 
@@ -193,9 +194,7 @@ void UpdateStatusBar() {
     PlatformSetStatusAlarm(0, StatusShowsCountsPastLimits(texts));
 }
 
-void UpdateHoverStatus() {
-    if (!view3d.active) PlatformSetStatusText(kHoverPart, HoverText());
-}
+void UpdateHoverStatus() { PlatformSetStatusText(kHoverPart, view3d.active ? View3dHoverText() : HoverText()); }
 
 std::string PvsProgressText(int32_t done, int32_t total) {
     const int percent = total > 0 ? static_cast<int>(static_cast<int64_t>(done) * 100 / total) : 100;

@@ -300,6 +300,16 @@ TEST_F(View3dModeTest, AClickSelectsAndTheKeysEditTheWallOneStepEach) {
     east = LinedefForNum(view3d.picked.linedef);
     EXPECT_EQ(east->right.xOffset, x0);
     EXPECT_EQ(east->right.yOffset, y0);
+    // The mouse over the picture names what is under it in the last part;
+    // over the bar beside it, nothing.
+    EXPECT_TRUE(View3dMouseMove(400, 300, 800, 600));
+    UpdateHoverStatus();
+    EXPECT_EQ(Headless().statusTexts[kHoverPart], " Linedef " + std::to_string(view3d.picked.linedef));
+    EXPECT_FALSE(View3dMouseMove(401, 300, 800, 600)) << "the same wall";
+    EXPECT_TRUE(View3dMouseMove(400, 590, 800, 600));
+    EXPECT_EQ(View3dHoverText(), " Sector 0");
+    EXPECT_TRUE(View3dMouseMove(5, 300, 1000, 600));
+    EXPECT_EQ(View3dHoverText(), "");
     // A click on the floor picks its sector; the offsets do not apply.
     RunScript("click3d 160 195");
     EXPECT_EQ(view3d.picked.kind, PixelObject::kFloor);

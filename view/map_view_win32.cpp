@@ -107,13 +107,20 @@ bool View3dMouse(HWND window, UINT message, LPARAM lParam) {
             view3d.turning = false;
             if (GetCapture() == window) ReleaseCapture();
             return true;
-        case WM_MOUSEMOVE:
+        case WM_MOUSEMOVE: {
             if (view3d.turning) {
                 MouseTurn(view3d.walker, x - view3d.turnX);
                 view3d.turnX = x;
                 Redraw(window, true);
+                return true;
+            }
+            RECT client;
+            GetClientRect(window, &client);
+            if (View3dMouseMove(x, MouseY(lParam), client.right, client.bottom) && frameOfView.hoverChanged) {
+                frameOfView.hoverChanged();
             }
             return true;
+        }
         default:
             // The wheel, the middle button and the rest do nothing in 3D.
             return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;

@@ -86,6 +86,7 @@ bool EnterView3d(float x, float y) {
     view3d.walker.camera.angle = StartAngle();
     view3d.walker.camera.z = LevelFloorAt(view3d.walker.camera.x, view3d.walker.camera.y) + (kViewHeight << 16);
     view3d.picked = View3dPick{};
+    view3d.hovered = View3dPick{};
     view3d.turning = false;
     view3d.lastTime = -1;
     frameStale = true;
@@ -192,15 +193,50 @@ void View3dPickAt(int32_t px, int32_t py) {
     SelectPick(view3d.picked);
 }
 
-void View3dClick(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight) {
+namespace {
+
+// What the frame shows at view pixel (x, y); nothing on the bars.
+View3dPick PickInView(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight) {
     const RenderedFrame& shown = View3dFrame();
     const PictureRect r = PictureRectInView(areaWidth, areaHeight, shown.width, shown.height);
-    if (r.width <= 0 || x < r.x || y < r.y || x >= r.x + r.width || y >= r.y + r.height) {
-        View3dPickAt(-1, -1);  // a bar beside the picture: nothing
-        return;
+    if (r.width <= 0 || x < r.x || y < r.y || x >= r.x + r.width || y >= r.y + r.height) return {};
+    return PickInFrame(shown, view3d.walker.camera,
+                       static_cast<int32_t>(static_cast<int64_t>(x - r.x) * shown.width / r.width),
+                       static_cast<int32_t>(static_cast<int64_t>(y - r.y) * shown.height / r.height));
+}
+
+bool SamePick(const View3dPick& a, const View3dPick& b) {
+    return a.kind == b.kind && a.linedef == b.linedef && a.side == b.side && a.part == b.part && a.sector == b.sector &&
+           a.thing == b.thing;
+}
+
+}  // namespace
+
+void View3dClick(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight) {
+    view3d.picked = PickInView(x, y, areaWidth, areaHeight);
+    SelectPick(view3d.picked);
+}
+
+bool View3dMouseMove(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight) {
+    const View3dPick pick = PickInView(x, y, areaWidth, areaHeight);
+    if (SamePick(pick, view3d.hovered)) return false;
+    view3d.hovered = pick;
+    return true;
+}
+
+std::string View3dHoverText() {
+    const View3dPick& p = view3d.hovered;
+    switch (p.kind) {
+        case PixelObject::kWall:
+            return LinedefForNum(p.linedef) ? " Linedef " + std::to_string(p.linedef) : "";
+        case PixelObject::kFloor:
+        case PixelObject::kCeiling:
+            return SectorForNum(p.sector) ? " Sector " + std::to_string(p.sector) : "";
+        case PixelObject::kThing:
+            return ThingForNum(p.thing) ? " Thing " + std::to_string(p.thing) : "";
+        default:
+            return "";
     }
-    View3dPickAt(static_cast<int32_t>(static_cast<int64_t>(x - r.x) * shown.width / r.width),
-                 static_cast<int32_t>(static_cast<int64_t>(y - r.y) * shown.height / r.height));
 }
 
 std::string View3dPickText() {

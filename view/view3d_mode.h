@@ -16,6 +16,7 @@ struct View3dMode {
     int32_t scale = 1;  // 1: 320x200, 2: 640x400
     Walker walker;
     View3dPick picked;          // what the last click picked: the edits' target
+    View3dPick hovered;         // what the frame shows under the mouse
     std::string copiedTexture;  // what the copy took from a wall, and from a floor or ceiling
     std::string copiedFlat;
     bool turning = false;  // the right button held: the mouse turns
@@ -70,6 +71,12 @@ void View3dClick(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight);
 
 // The same for pixel (px, py) of the frame itself.
 void View3dPickAt(int32_t px, int32_t py);
+// The mouse moved to view pixel (x, y): what the frame shows there becomes
+// the hover. True when it changed.
+bool View3dMouseMove(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight);
+// The hover as the status bar's last part names it (" Linedef 12"), blank
+// for none.
+std::string View3dHoverText();
 
 // The status bar's part 0 in 3D: the mode and what was picked.
 std::string View3dPickText();
