@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <unordered_map>
 #include <vector>
 
 #include "base/names.h"
@@ -51,15 +52,6 @@ double RayToSide(double ox, double oy, double dx, double dy, const Linedef* l, i
     if (std::fabs(denominator) < 1e-12) return -1;
     const double t = ((x1 - ox) * ey - (y1 - oy) * ex) / denominator;
     return t > 0 ? t : -1;
-}
-
-template <typename T>
-int32_t NumberOf(const T* list, const T* record) {
-    int32_t n = 0;
-    for (const T* r = list; r; r = r->next, ++n) {
-        if (r == record) return n;
-    }
-    return -1;
 }
 
 uint64_t Mix(uint64_t hash, int64_t value) {
@@ -152,6 +144,13 @@ bool SideOfOwner(int32_t number, int32_t& linedef, int32_t& side) {
 }
 
 uint64_t LevelGeometryKey() {
+    std::unordered_map<const Sector*, int32_t> sectorNumbers;
+    int32_t n = 0;
+    for (const Sector* s = sectors; s; s = s->next) sectorNumbers[s] = n++;
+    const auto number = [&](const Sector* s) {
+        const auto found = sectorNumbers.find(s);
+        return found == sectorNumbers.end() ? -1 : found->second;
+    };
     uint64_t hash = 14695981039346656037ull;
     hash = Mix(hash, numsectors);
     hash = Mix(hash, numlinedefs);
@@ -160,8 +159,8 @@ uint64_t LevelGeometryKey() {
         hash = Mix(hash, TruncateToInt16(l->startVertex->y));
         hash = Mix(hash, TruncateToInt16(l->endVertex->x));
         hash = Mix(hash, TruncateToInt16(l->endVertex->y));
-        hash = Mix(hash, NumberOf(sectors, static_cast<const Sector*>(l->right.sector)));
-        hash = Mix(hash, NumberOf(sectors, static_cast<const Sector*>(l->left.sector)));
+        hash = Mix(hash, number(l->right.sector));
+        hash = Mix(hash, number(l->left.sector));
     }
     return hash;
 }
