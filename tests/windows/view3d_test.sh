@@ -3,7 +3,8 @@
 # opened; Tab at the mouse shows the level as the game draws it (read from
 # the screen: a picture of many colours where the grey map was, black bars
 # beside it), pixel for pixel what keldra-cli render draws from the same
-# camera; the mouse with the right button held turns the camera; a click
+# camera, at 320x200 and at 640x400 (View menu); the mouse with the right
+# button held turns the camera; a click
 # on the wall ahead selects its linedef, Ctrl+Right and Ctrl+Shift+Up move
 # its texture, which the screen shows moved; File > Save writes the new
 # offsets; W held walks; Tab goes back to the map where the camera stood.
@@ -94,11 +95,18 @@ print(same * 10000 // (w * h))
 PY
 }
 if [ -n "$cli" ]; then
-    "$cli" render "$run/room.kdm" -o "$work/east.ppm" --iwad "$iwad" --at 64 128 0 || fail "keldra-cli render failed"
-    shot_until east.png '[ "$(agreement east.png)" -ge 9900 ]'
-    same=$(agreement east.png)
-    echo "the screen agrees with keldra-cli render on $((same / 100)).$((same % 100 / 10))$((same % 10))% of the pixels"
-    [ "$same" -ge 9900 ] || fail "the screen agrees with keldra-cli render on $same / 10000 of the pixels"
+    for scale in 1 2; do
+        "$cli" render "$run/room.kdm" -o "$work/east.ppm" --iwad "$iwad" --at 64 128 0 --scale $scale ||
+            fail "keldra-cli render failed"
+        shot_until east$scale.png '[ "$(agreement east$scale.png)" -ge 9900 ]'
+        same=$(agreement east$scale.png)
+        echo "at scale $scale the screen agrees with keldra-cli render on $((same / 100)).$((same % 100 / 10))$((same % 10))% of the pixels"
+        [ "$same" -ge 9900 ] || fail "at scale $scale the screen agrees with keldra-cli render on $same / 10000 of the pixels"
+        # View > 3D at 640x400 switches the frame's size, and back.
+        menu v 6
+        [ $scale = 2 ] || expect_status 2 " 640x400" "the menu item drew the view at 640x400"
+    done
+    expect_status 2 " 320x200" "the menu item went back to 320x200"
 fi
 
 # A click in the middle of the picture: the east wall's right side, its middle.
