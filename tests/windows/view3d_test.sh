@@ -4,10 +4,10 @@
 # the screen: a picture of many colours where the grey map was, black bars
 # beside it), pixel for pixel what keldra-cli render draws from the same
 # camera, at 320x200 and at 640x400 (View menu); the mouse with the right
-# button held turns the camera; a click
-# on the wall ahead selects its linedef, Ctrl+Right and Ctrl+Shift+Up move
-# its texture, which the screen shows moved; File > Save writes the new
-# offsets; W held walks; Tab goes back to the map where the camera stood.
+# button held turns the camera; a click on the wall ahead selects its
+# linedef, Ctrl+Right and Ctrl+Shift+Up move its texture, which the screen
+# shows moved; File > Save writes the new offsets; W held walks; Tab goes
+# back to the map where the camera stood.
 # A room of many lights past the visplane limit shows the counts in red.
 # Screenshots go to ARTIFACT_DIR/view3d/.
 #
