@@ -88,7 +88,7 @@ void PaintView3d(HWND window, HDC target) {
 
 // The mouse in 3D: a left click selects what the frame shows there, the
 // right button held turns the camera with the mouse.
-bool View3dMouse(HWND window, UINT message, LPARAM lParam) {
+bool View3dMouse(HWND window, UINT message, WPARAM keys, LPARAM lParam) {
     const int32_t x = MouseX(lParam);
     switch (message) {
         case WM_LBUTTONDOWN: {
@@ -108,6 +108,8 @@ bool View3dMouse(HWND window, UINT message, LPARAM lParam) {
             if (GetCapture() == window) ReleaseCapture();
             return true;
         case WM_MOUSEMOVE: {
+            // A release the view never heard of (the capture taken away) ends the turning.
+            if (!(keys & MK_RBUTTON)) view3d.turning = false;
             if (view3d.turning) {
                 MouseTurn(view3d.walker, x - view3d.turnX);
                 view3d.turnX = x;
@@ -150,7 +152,7 @@ void Paint(HWND window) {
 LRESULT CALLBACK MapViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const bool mouse = (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_COMMAND;
     if (mouse && !TakesInput()) return 0;
-    if (view3d.active && message != WM_COMMAND && View3dMouse(window, message, lParam)) return 0;
+    if (view3d.active && message != WM_COMMAND && View3dMouse(window, message, wParam, lParam)) return 0;
     switch (message) {
         case WM_CREATE:
             SetupView(window);
