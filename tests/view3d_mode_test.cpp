@@ -186,6 +186,14 @@ TEST_F(View3dModeTest, ThePartOfTheCountsTurnsRedPastTheVisplaneLimit) {
     UpdateStatusBar();
     EXPECT_LE(View3dCounts().visplanes, 128);
     EXPECT_FALSE(Headless().statusAlarms[0]);
+    // At 640x400 the counts are still the game's screen's: from the corner
+    // the frame twice the size splits one more visplane than the game does.
+    RunScript("camera 16 16 45");
+    const RenderCounts game = View3dCounts();
+    RunCommand(IDM_VIEW3D_HIGH);
+    EXPECT_EQ(View3dCounts().visplanes, game.visplanes);
+    EXPECT_EQ(View3dCounts().drawsegs, game.drawsegs);
+    RunCommand(IDM_VIEW3D_HIGH);
     // A note in the part (a save) is not red either.
     RunScript("camera 512 8 90");
     view3d.note = " STARTAN3 をコピーしました";
