@@ -1,6 +1,8 @@
 // The handlers of the command table, by the file that holds them.
 #pragma once
 
+#include <cstdint>
+
 // app/file_commands.cpp
 void NewCommand();
 void OpenCommand();
@@ -40,3 +42,15 @@ void MirrorLeftRightCommand();
 void MirrorTopBottomCommand();
 void TransformCommand();
 void MoveThingsCommand();
+// app/view3d_commands.cpp
+void View3dCommand();
+bool CanView3d();
+void View3dHighCommand();
+bool InView3dWithWall();
+void MoveTextureCommand(int32_t dx, int32_t dy);  // the texture seen moving right and up
+void CopyTextureCommand();
+bool CanCopyTexture();
+void PasteTextureCommand();
+bool CanPasteTexture();
+void PlayCameraCommand();  // plays with player 1 where the 3D camera stands, facing its way
+bool InView3d();

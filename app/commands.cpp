@@ -81,6 +81,11 @@ void GameExecutableDialog() { RunDialog("locategame"); }
 void Help() { PlatformShowHelp("keldra.chm"); }
 bool IsCheckListOpen() { return checkList.open; }
 
+template <int32_t dx, int32_t dy>
+void MoveTexture() {
+    MoveTextureCommand(dx, dy);
+}
+
 template <int index>
 void OpenRecent() {
     OpenRecentFileCommand(index);
@@ -139,6 +144,19 @@ const Command commands[] = {
     {IDM_AXES, "axes", AxesCommand, nullptr},
     {IDM_BSP_LINES, "bsplines", BspLinesCommand, nullptr},
     {IDM_PVS_TEST, "pvstest", PvsTestCommand, nullptr},
+    {IDM_VIEW3D, "view3d", View3dCommand, CanView3d},
+    {IDM_VIEW3D_HIGH, "view3dhigh", View3dHighCommand, nullptr},
+    {IDM_TEXTURE_LEFT, "textureleft", MoveTexture<-1, 0>, InView3dWithWall},
+    {IDM_TEXTURE_RIGHT, "textureright", MoveTexture<1, 0>, InView3dWithWall},
+    {IDM_TEXTURE_UP, "textureup", MoveTexture<0, 1>, InView3dWithWall},
+    {IDM_TEXTURE_DOWN, "texturedown", MoveTexture<0, -1>, InView3dWithWall},
+    {IDM_TEXTURE_LEFT8, "textureleft8", MoveTexture<-8, 0>, InView3dWithWall},
+    {IDM_TEXTURE_RIGHT8, "textureright8", MoveTexture<8, 0>, InView3dWithWall},
+    {IDM_TEXTURE_UP8, "textureup8", MoveTexture<0, 8>, InView3dWithWall},
+    {IDM_TEXTURE_DOWN8, "texturedown8", MoveTexture<0, -8>, InView3dWithWall},
+    {IDM_COPY_TEXTURE, "copytexture", CopyTextureCommand, CanCopyTexture},
+    {IDM_PASTE_TEXTURE, "pastetexture", PasteTextureCommand, CanPasteTexture},
+    {IDM_PLAY_CAMERA, "playcamera", PlayCameraCommand, InView3d},
     {IDM_CHECK_MAP, "checkmap", CheckMapCommand, nullptr},
     {IDM_CHECK_SHOW, "checkshow", ShowFindingCommand, HasSelectedFinding},
     {IDM_CHECK_FIX, "checkfix", FixFindingCommand, SelectedFindingFixable},

@@ -7,6 +7,8 @@
 #include "app/status_text.h"
 #include "model/sector_drawing.h"
 #include "view/map_input.h"
+#include "view/view3d.h"
+#include "view/view3d_mode.h"
 #include "view/view_navigation.h"
 #include "view/view_transform.h"
 
@@ -38,8 +40,50 @@ const KeyBinding keyBindings[] = {
     {FrameKey::kF9, false, false, IDM_PLAY, "F9"},
     {FrameKey::kF9, true, false, IDM_PLAY_HERE, "Ctrl+F9"},
     {FrameKey::kF1, false, false, IDM_HELP, "F1"},
+    {FrameKey::kTab, false, false, IDM_VIEW3D, "Tab"},
 };
 const int kNumKeyBindings = static_cast<int>(sizeof keyBindings / sizeof keyBindings[0]);
+
+const KeyBinding view3dKeyBindings[] = {
+    {FrameKey::kLeft, true, false, IDM_TEXTURE_LEFT, "Ctrl+Left"},
+    {FrameKey::kRight, true, false, IDM_TEXTURE_RIGHT, "Ctrl+Right"},
+    {FrameKey::kUp, true, false, IDM_TEXTURE_UP, "Ctrl+Up"},
+    {FrameKey::kDown, true, false, IDM_TEXTURE_DOWN, "Ctrl+Down"},
+    {FrameKey::kLeft, true, true, IDM_TEXTURE_LEFT8, "Ctrl+Shift+Left"},
+    {FrameKey::kRight, true, true, IDM_TEXTURE_RIGHT8, "Ctrl+Shift+Right"},
+    {FrameKey::kUp, true, true, IDM_TEXTURE_UP8, "Ctrl+Shift+Up"},
+    {FrameKey::kDown, true, true, IDM_TEXTURE_DOWN8, "Ctrl+Shift+Down"},
+    {FrameKey::kC, true, false, IDM_COPY_TEXTURE, "Ctrl+C"},
+    {FrameKey::kV, true, false, IDM_PASTE_TEXTURE, "Ctrl+V"},
+    {FrameKey::kF9, true, false, IDM_PLAY_CAMERA, "Ctrl+F9"},
+};
+const int kNumView3dKeyBindings = static_cast<int>(sizeof view3dKeyBindings / sizeof view3dKeyBindings[0]);
+
+const KeyBinding* FindView3dKeyBinding(FrameKey key, bool shift, bool control) {
+    for (const KeyBinding& b : view3dKeyBindings) {
+        if (b.key == key && b.control == control && b.shift == shift) return &b;
+    }
+    return nullptr;
+}
+
+WalkKeyOf WalkKeyFor(FrameKey key) {
+    static const struct {
+        FrameKey key;
+        WalkKey walk;
+    } kWalkKeys[] = {
+        {FrameKey::kW, WalkKey::kForward},     {FrameKey::kUp, WalkKey::kForward},
+        {FrameKey::kS, WalkKey::kBack},        {FrameKey::kDown, WalkKey::kBack},
+        {FrameKey::kA, WalkKey::kStrafeLeft},  {FrameKey::kD, WalkKey::kStrafeRight},
+        {FrameKey::kLeft, WalkKey::kTurnLeft}, {FrameKey::kRight, WalkKey::kTurnRight},
+        {FrameKey::kE, WalkKey::kUp},          {FrameKey::kPageUp, WalkKey::kUp},
+        {FrameKey::kQ, WalkKey::kDown},        {FrameKey::kPageDown, WalkKey::kDown},
+        {FrameKey::kShift, WalkKey::kRun},
+    };
+    for (const auto& k : kWalkKeys) {
+        if (k.key == key) return {true, static_cast<int32_t>(k.walk)};
+    }
+    return {false, 0};
+}
 
 const KeyBinding* FindKeyBinding(FrameKey key, bool shift, bool control) {
     for (const KeyBinding& b : keyBindings) {
@@ -52,12 +96,48 @@ std::string KeyTextOfCommand(int32_t command) {
     for (const KeyBinding& b : keyBindings) {
         if (b.command == command) return b.text;
     }
+    for (const KeyBinding& b : view3dKeyBindings) {
+        if (b.command == command) return b.text;
+    }
     return "";
 }
+
+namespace {
+
+// A key in the 3D view: its own commands, the walking keys, Esc back to
+// the map, and of the others only those that run commands and Enter.
+void View3dKeyDown(FrameKey key, bool shift, bool control) {
+    if (const KeyBinding* binding = FindView3dKeyBinding(key, shift, control)) {
+        if (!RunCommand(binding->command)) UpdateStatusBar();
+        return;
+    }
+    const WalkKeyOf walk = WalkKeyFor(key);
+    if (walk.walks && !control) {
+        view3d.walker.held[static_cast<std::size_t>(walk.walkKey)] = true;
+        // Shift is held with the walking key already down: it runs at once.
+        if (shift) view3d.walker.held[static_cast<std::size_t>(WalkKey::kRun)] = true;
+        return;
+    }
+    if (key == FrameKey::kEscape) {
+        RunCommand(IDM_VIEW3D);
+        return;
+    }
+    if (const KeyBinding* binding = FindKeyBinding(key, shift, control)) {
+        if (!RunCommand(binding->command)) UpdateStatusBar();
+        return;
+    }
+    if (key == FrameKey::kEnter && CommandApplies(IDM_EDIT_SELECTION)) RunCommand(IDM_EDIT_SELECTION);
+}
+
+}  // namespace
 
 void FrameKeyDown(FrameKey key, bool shift, bool control, int32_t cursorX, int32_t cursorY) {
     if (frameBusy) {
         if (key == FrameKey::kEscape) cancelRequested = true;
+        return;
+    }
+    if (view3d.active) {
+        View3dKeyDown(key, shift, control);
         return;
     }
     if (const KeyBinding* binding = FindKeyBinding(key, shift, control)) {
@@ -127,6 +207,11 @@ void FrameKeyDown(FrameKey key, bool shift, bool control, int32_t cursorX, int32
 // Releases refresh the status bar only when the mode changed, so that the
 // release of the key that answered a question does not wipe " 保存しました".
 void FrameKeyUp(FrameKey key) {
+    if (view3d.active) {
+        const WalkKeyOf walk = WalkKeyFor(key);
+        if (walk.walks) view3d.walker.held[static_cast<std::size_t>(walk.walkKey)] = false;
+        return;
+    }
     if (frameBusy || key != FrameKey::kControl) return;
     const MapMode before = mapMode;
     ControlKeyUp();
@@ -134,7 +219,7 @@ void FrameKeyUp(FrameKey key) {
 }
 
 void FrameAltDown(int32_t cursorX, int32_t cursorY) {
-    if (frameBusy) return;
+    if (frameBusy || view3d.active) return;
     AltKeyDown(cursorX, cursorY);
     UpdateStatusBar();
 }
@@ -147,6 +232,8 @@ void FrameAltUp() {
 }
 
 void FrameKeyboardLost() {
+    view3d.walker.held = {};
+    view3d.turning = false;
     FrameAltUp();
     FrameKeyUp(FrameKey::kControl);
 }

@@ -25,6 +25,7 @@
 #include "platform/win32.h"
 #include "view/map_input.h"
 #include "view/map_view_win32.h"
+#include "view/view3d_mode.h"
 #include "view/view_navigation.h"
 
 namespace {
@@ -121,6 +122,8 @@ void ShowViewOptions() {
     CheckMenuItem(menu, IDM_AXES, MF_BYCOMMAND | (showAxes ? MF_CHECKED : MF_UNCHECKED));
     CheckMenuItem(menu, IDM_BSP_LINES, MF_BYCOMMAND | (showBspLines ? MF_CHECKED : MF_UNCHECKED));
     CheckMenuItem(menu, IDM_PVS_TEST, MF_BYCOMMAND | (mapMode == MapMode::kPvsTest ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, IDM_VIEW3D, MF_BYCOMMAND | (view3d.active ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, IDM_VIEW3D_HIGH, MF_BYCOMMAND | (view3d.scale == 2 ? MF_CHECKED : MF_UNCHECKED));
     CheckMenuItem(menu, IDM_MOVE_THINGS, MF_BYCOMMAND | (selectionMovesThings ? MF_CHECKED : MF_UNCHECKED));
     SendMessageW(shellWindows.toolBar, TB_SETSTATE, IDM_AXES,
                  MAKELONG(TBSTATE_ENABLED | (showAxes ? TBSTATE_CHECKED : 0), 0));
@@ -192,6 +195,18 @@ FrameKey KeyOf(WPARAM key) {
             return FrameKey::kT;
         case 'M':
             return FrameKey::kM;
+        case 'W':
+            return FrameKey::kW;
+        case VK_TAB:
+            return FrameKey::kTab;
+        case VK_PRIOR:
+            return FrameKey::kPageUp;
+        case VK_NEXT:
+            return FrameKey::kPageDown;
+        case VK_SHIFT:
+        case VK_LSHIFT:
+        case VK_RSHIFT:
+            return FrameKey::kShift;
         case VK_F1:
             return FrameKey::kF1;
         case VK_F7:
@@ -206,6 +221,23 @@ FrameKey KeyOf(WPARAM key) {
 }
 
 constexpr UINT_PTR kBackupTimer = 1;
+// The 3D view walks while keys are held: the tics due are counted often.
+constexpr UINT_PTR kWalkTimer = 2;
+
+double Seconds() {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void WalkTimerTick() {
+    if (!view3d.active || frameBusy) return;
+    if (AdvanceView3d(Seconds())) {
+        RedrawView();
+        UpdateStatusBar();
+    }
+}
 
 LRESULT OnCreate(HWND frame) {
     shellWindows.main = frame;
@@ -236,6 +268,7 @@ LRESULT OnCreate(HWND frame) {
     DragAcceptFiles(frame, TRUE);
     // Backups are looked at every second; the interval itself is in minutes.
     SetTimer(frame, kBackupTimer, 1000, nullptr);
+    SetTimer(frame, kWalkTimer, 10, nullptr);
     return 0;
 }
 
@@ -418,7 +451,11 @@ LRESULT CALLBACK FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lPara
             return OnClose();
         case WM_TIMER:
             if (wParam == kBackupTimer) FrameTimerTick(static_cast<double>(GetTickCount64()) / 1000.0);
+            if (wParam == kWalkTimer) WalkTimerTick();
             return 0;
+        case WM_DRAWITEM:
+            if (DrawStatusPart(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+            break;
         case WM_DROPFILES:
             return OnDropFiles(reinterpret_cast<HDROP>(wParam));
         case WM_DESTROY:

@@ -55,6 +55,20 @@
 // The findings window's list and the line under it
 #define IDC_FINDINGS_LIST 2058
 #define IDC_FINDINGS_SUMMARY 2059
+// View menu: the 3D view, and the edits of what was clicked in it
+#define IDM_VIEW3D 2060
+#define IDM_VIEW3D_HIGH 2061
+#define IDM_TEXTURE_LEFT 2062
+#define IDM_TEXTURE_RIGHT 2063
+#define IDM_TEXTURE_UP 2064
+#define IDM_TEXTURE_DOWN 2065
+#define IDM_TEXTURE_LEFT8 2066
+#define IDM_TEXTURE_RIGHT8 2067
+#define IDM_TEXTURE_UP8 2068
+#define IDM_TEXTURE_DOWN8 2069
+#define IDM_COPY_TEXTURE 2070
+#define IDM_PASTE_TEXTURE 2071
+#define IDM_PLAY_CAMERA 2072
 // View menu
 #define IDM_GRID_BUTTON 3000  // the tool bar button that opens the grid menu
 #define IDM_GRID_NONE 3001

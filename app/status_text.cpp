@@ -11,6 +11,8 @@
 #include "resources/game_tables.h"
 #include "resources/thing_types.h"
 #include "view/map_input.h"
+#include "view/view3d.h"
+#include "view/view3d_mode.h"
 #include "view/view_transform.h"
 
 namespace {
@@ -146,7 +148,33 @@ std::string HoverText() {
     return n < 0 ? "" : Format(" %s %d", kind, n);
 }
 
+namespace {
+
+// In 3D: the counts of the frame shown, the camera, the frame's size and
+// what was clicked.
+std::array<std::string, kStatusParts> View3dTexts() {
+    std::array<std::string, kStatusParts> texts;
+    texts[0] = CountsText(View3dCounts());
+    if (!view3d.note.empty()) texts[0] = view3d.note;
+    if (savedNote) texts[0] = " 保存しました";
+    if (builtNote) texts[0] = " ビルドしました";
+    view3d.note.clear();
+    savedNote = builtNote = false;
+    texts[1] = View3dCameraText();
+    texts[2] = view3d.scale == 2 ? " 640x400" : " 320x200";
+    texts[3] = View3dPickText();
+    texts[kHoverPart] = View3dHoverText();
+    return texts;
+}
+
+}  // namespace
+
+bool StatusShowsCountsPastLimits(const std::array<std::string, kStatusParts>& texts) {
+    return view3d.active && texts[0] == CountsText(View3dCounts()) && CountsPastLimits(View3dCounts());
+}
+
 std::array<std::string, kStatusParts> StatusTexts() {
+    if (view3d.active) return View3dTexts();
     std::array<std::string, kStatusParts> texts;
     texts[0] = ModeText();
     if (savedNote) texts[0] = " 保存しました";
@@ -163,9 +191,10 @@ std::array<std::string, kStatusParts> StatusTexts() {
 void UpdateStatusBar() {
     const auto texts = StatusTexts();
     for (int part = 0; part < kStatusParts; ++part) PlatformSetStatusText(part, texts[part]);
+    PlatformSetStatusAlarm(0, StatusShowsCountsPastLimits(texts));
 }
 
-void UpdateHoverStatus() { PlatformSetStatusText(kHoverPart, HoverText()); }
+void UpdateHoverStatus() { PlatformSetStatusText(kHoverPart, view3d.active ? View3dHoverText() : HoverText()); }
 
 std::string PvsProgressText(int32_t done, int32_t total) {
     const int percent = total > 0 ? static_cast<int>(static_cast<int64_t>(done) * 100 / total) : 100;

@@ -1,5 +1,6 @@
 // The status bar's five texts: mode or selection, view centre, scale,
-// object counts, and the object under the mouse.
+// object counts, and the object under the mouse; in the 3D view the frame's
+// counts, the camera, the frame's size and what was clicked.
 #pragma once
 
 #include <array>
@@ -13,7 +14,11 @@ constexpr int kHoverPart = 4;
 // in part 0 instead and cleared.
 std::array<std::string, kStatusParts> StatusTexts();
 
-// Sets the texts into the status bar.
+// In the 3D view part 0 shows the frame's counts; true when they are shown
+// and one is past the vanilla renderer's limit (the part is then red).
+bool StatusShowsCountsPastLimits(const std::array<std::string, kStatusParts>& texts);
+
+// Sets the texts into the status bar, and part 0's colour.
 void UpdateStatusBar();
 
 // The hover's kind and number (" Linedef 12"), blank without one.

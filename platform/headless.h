@@ -51,6 +51,7 @@ struct HeadlessRecord {
     std::vector<std::string> questions;
     std::vector<std::string> fileDialogs;  // "open", "save" or "wad", in order
     std::string statusTexts[5];
+    bool statusAlarms[5] = {};  // parts shown in red
     std::vector<ProcessStart> processes;
     std::vector<std::string> helpShown;
     std::vector<std::string> dialogs;

@@ -23,6 +23,8 @@ bool PlatformChooseWadFile(std::string& path);
 
 // Sets the text of status bar part 0 to 3.
 void PlatformSetStatusText(int part, const std::string& text);
+// Shows a part's text in red (a limit passed), or in the usual colour.
+void PlatformSetStatusAlarm(int part, bool alarm);
 
 // How a process ended, as far as the system could tell.
 struct ProcessResult {

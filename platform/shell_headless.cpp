@@ -79,6 +79,10 @@ void PlatformSetStatusText(int part, const std::string& text) {
     if (part >= 0 && part < 5) record.statusTexts[part] = text;
 }
 
+void PlatformSetStatusAlarm(int part, bool alarm) {
+    if (part >= 0 && part < 5) record.statusAlarms[part] = alarm;
+}
+
 ProcessResult PlatformRunProcess(const std::string& executable, const std::string& commandLine,
                                  const std::string& directory) {
     record.processes.push_back({executable, commandLine, directory});

@@ -105,10 +105,42 @@ bool PlatformChooseWadFile(std::string& path) {
     return ChooseFile(false, L"WADファイル {*.wad}\0*.wad\0", L"wad", L"WADファイルを開く", OFN_FILEMUSTEXIST, path);
 }
 
+namespace {
+
+// The parts' texts, kept for the parts drawn by the frame (in red).
+constexpr int kPartsKept = 8;
+std::wstring partTexts[kPartsKept];
+bool partAlarms[kPartsKept] = {};
+
+void ShowPart(int part) {
+    if (!shellWindows.statusBar || part < 0 || part >= kPartsKept) return;
+    const WPARAM how = static_cast<WPARAM>(part) | (partAlarms[part] ? SBT_OWNERDRAW : 0);
+    SendMessageW(shellWindows.statusBar, SB_SETTEXTW, how, reinterpret_cast<LPARAM>(partTexts[part].c_str()));
+}
+
+}  // namespace
+
 void PlatformSetStatusText(int part, const std::string& text) {
-    if (!shellWindows.statusBar) return;
-    SendMessageW(shellWindows.statusBar, SB_SETTEXTW, static_cast<WPARAM>(part),
-                 reinterpret_cast<LPARAM>(Widen(text).c_str()));
+    if (part < 0 || part >= kPartsKept) return;
+    partTexts[part] = Widen(text);
+    ShowPart(part);
+}
+
+void PlatformSetStatusAlarm(int part, bool alarm) {
+    if (part < 0 || part >= kPartsKept || partAlarms[part] == alarm) return;
+    partAlarms[part] = alarm;
+    ShowPart(part);
+}
+
+bool DrawStatusPart(const DRAWITEMSTRUCT* item) {
+    if (!shellWindows.statusBar || item->hwndItem != shellWindows.statusBar) return false;
+    const auto part = static_cast<int>(item->itemID);
+    if (part < 0 || part >= kPartsKept) return false;
+    RECT r = item->rcItem;
+    SetBkMode(item->hDC, TRANSPARENT);
+    SetTextColor(item->hDC, RGB(220, 0, 0));
+    DrawTextW(item->hDC, partTexts[part].c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    return true;
 }
 
 std::string PlatformCurrentDirectory() {

@@ -23,6 +23,10 @@ struct ShellWindows {
 };
 extern ShellWindows shellWindows;
 
+// Draws a status bar part shown in red (PlatformSetStatusAlarm), for the
+// frame's WM_DRAWITEM; false when the item is not the status bar's.
+bool DrawStatusPart(const DRAWITEMSTRUCT* item);
+
 // The property dialogs register their procedures by resource name; the
 // frame's commands run them through PlatformRunDialog (platform/shell.h).
 void PlatformRegisterDialog(const char* name, DLGPROC procedure);

@@ -75,6 +75,15 @@ TEST_F(FrameKeysTest, TheMenuShowsTheKeysTheTableRuns) {
         // No two rows for the same keys, and a row finds itself.
         EXPECT_EQ(FindKeyBinding(b.key, b.shift, b.control), &b);
     }
+    // The 3D view's keys too; theirs run only there, before the others.
+    for (int i = 0; i < kNumView3dKeyBindings; ++i) {
+        const KeyBinding& b = view3dKeyBindings[i];
+        SCOPED_TRACE(b.text);
+        EXPECT_TRUE(FindCommand(b.command));
+        EXPECT_EQ(menu.count(b.command), 1u) << "every key's command has a menu item";
+        EXPECT_EQ(FindView3dKeyBinding(b.key, b.shift, b.control), &b);
+        EXPECT_FALSE(WalkKeyFor(b.key).walks && !b.control) << "a walking key held would run it";
+    }
 }
 
 TEST_F(FrameKeysTest, EachKeyRunsItsCommand) {

@@ -2,6 +2,7 @@
 #include "tools/map_script.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -22,6 +23,8 @@
 #include "model/sector_drawing.h"
 #include "platform/headless.h"
 #include "view/map_input.h"
+#include "view/view3d.h"
+#include "view/view3d_mode.h"
 #include "view/view_transform.h"
 
 namespace {
@@ -237,7 +240,8 @@ bool RunKey(Line& line, std::string&) {
                  {"f9", FrameKey::kF9},       {"a", FrameKey::kA},           {"i", FrameKey::kI},
                  {"left", FrameKey::kLeft},   {"right", FrameKey::kRight},   {"up", FrameKey::kUp},
                  {"down", FrameKey::kDown},   {"c", FrameKey::kC},           {"x", FrameKey::kX},
-                 {"v", FrameKey::kV},         {"d", FrameKey::kD},           {"m", FrameKey::kM}};
+                 {"v", FrameKey::kV},         {"d", FrameKey::kD},           {"m", FrameKey::kM},
+                 {"tab", FrameKey::kTab}};
     for (const auto& k : kKeys) {
         if (word == k.word) {
             FrameKeyDown(k.key, shift, control, 0, 0);
@@ -418,6 +422,79 @@ bool RunFinding(Line& line, std::string& problem) {
     return false;
 }
 
+// The 3D view's inputs: keys held for some tics, the mouse turning, a
+// click on a pixel of the frame, the camera put somewhere.
+bool RunWalk(Line& line, std::string& problem) {
+    static const struct {
+        const char* word;
+        WalkKey key;
+    } kWalkWords[] = {{"forward", WalkKey::kForward},
+                      {"back", WalkKey::kBack},
+                      {"left", WalkKey::kStrafeLeft},
+                      {"right", WalkKey::kStrafeRight},
+                      {"turnleft", WalkKey::kTurnLeft},
+                      {"turnright", WalkKey::kTurnRight},
+                      {"up", WalkKey::kUp},
+                      {"down", WalkKey::kDown},
+                      {"run", WalkKey::kRun}};
+    if (!view3d.active) {
+        problem = "the 3D view is not shown";
+        return false;
+    }
+    std::array<bool, kNumWalkKeys> held{};
+    std::string word;
+    while (line.Word(word)) {
+        bool known = false;
+        for (const auto& w : kWalkWords) {
+            if (word != w.word) continue;
+            held[static_cast<std::size_t>(w.key)] = known = true;
+        }
+        if (known) continue;
+        char* end = nullptr;
+        const long tics = std::strtol(word.c_str(), &end, 10);
+        if (*end != '\0' || end == word.c_str() || tics < 0 || tics > 100000 || !line.AtEnd()) return false;
+        view3d.walker.held = held;
+        WalkView3dTics(static_cast<int32_t>(tics));
+        view3d.walker.held = {};
+        return true;
+    }
+    return false;
+}
+
+bool RunTurn(Line& line, std::string& problem) {
+    int32_t pixels = 0;
+    if (!line.Integer(pixels)) return false;
+    if (!view3d.active) {
+        problem = "the 3D view is not shown";
+        return false;
+    }
+    MouseTurn(view3d.walker, pixels);
+    return true;
+}
+
+bool RunClick3d(Line& line, std::string& problem) {
+    int32_t px = 0, py = 0;
+    if (!line.Integer(px) || !line.Integer(py)) return false;
+    if (!view3d.active) {
+        problem = "the 3D view is not shown";
+        return false;
+    }
+    View3dPickAt(px, py);
+    return true;
+}
+
+bool RunCamera(Line& line, std::string& problem) {
+    float x = 0, y = 0;
+    int32_t angle = 0;
+    if (!line.Number(x) || !line.Number(y) || !line.Integer(angle)) return false;
+    if (!view3d.active) {
+        problem = "the 3D view is not shown";
+        return false;
+    }
+    PlaceView3dCamera(x, y, angle);
+    return true;
+}
+
 const ScriptCommand kCommands[] = {
     {"grid", "N", "grid of N map units (0, 8, 16, 32, 64)", RunGrid},
     {"view", "CX CY SCALE", "view centre and pixels per map unit", RunView},
@@ -435,7 +512,7 @@ const ScriptCommand kCommands[] = {
     {"key", "[ctrl+][shift+]KEY",
      "a key of the frame window: enter, escape, delete, flip, n, o, s, y, z, a, i, left, right, up, down, f1, f7, f8, "
      "f9, "
-     "c, x, v, d, m",
+     "c, x, v, d, m, tab",
      RunKey},
     {"sector", "X1 Y1 X2 Y2 ...",
      "holds Ctrl, clicks every corner until the drawing ends, Enter if it has not, releases", RunSector},
@@ -458,6 +535,13 @@ const ScriptCommand kCommands[] = {
      "chooses the N-th finding (1 the first) of the findings list, as the list shows them; command checkshow, "
      "checkfix, checkhide then act on it",
      RunFinding},
+    {"walk", "KEY... TICS",
+     "in 3D, holds the keys for TICS tics: forward, back, left, right (sideways), turnleft, turnright, up, down, run",
+     RunWalk},
+    {"turn", "PIXELS", "in 3D, the mouse moved PIXELS right (left when negative) with the right button held", RunTurn},
+    {"click3d", "PX PY", "in 3D, a left click on pixel PX PY of the frame (320x200, or 640x400)", RunClick3d},
+    {"camera", "X Y ANGLE", "in 3D, the camera at X Y looking at ANGLE degrees, the eye at the floor there + 41",
+     RunCamera},
     {"answer", "yes|no|cancel", "the answer to the next question the editor asks", RunAnswer},
     {"choose", "PATH|cancel", "what the next file dialog returns", RunChoose},
 };

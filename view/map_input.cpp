@@ -14,6 +14,7 @@
 MapMode mapMode = MapMode::kSelect;
 bool dragging = false;
 float lastMouseX = 0, lastMouseY = 0;
+LastDrag lastDrag;
 SelectionBox selectionBox = {false, 0, 0, 0, 0};
 
 namespace {
@@ -223,6 +224,7 @@ bool EndPress() {
     press = Press::kNone;
     if (was == Press::kBox) {
         if (selectionBox.shown) {
+            lastDrag = {true, selectionBox.x0, selectionBox.y0, selectionBox.x1, selectionBox.y1};
             SelectInBox(selectionBox.x0, selectionBox.y0, selectionBox.x1, selectionBox.y1, boxAdds);
             selectionBox.shown = false;
             if (mapMode == MapMode::kSelect) PickClickTarget(mouseX, mouseY);
@@ -236,6 +238,9 @@ bool EndPress() {
     dragging = false;
     if (moveStarted) {
         moveStarted = false;
+        float x0, y0;
+        ViewToMap(static_cast<float>(pressX), static_cast<float>(pressY), x0, y0);
+        lastDrag = {true, x0, y0, lastMouseX, lastMouseY};
         EndSelectionDrag();
     } else if (was == Press::kMove && !(selection.Count() == 1 && selection.Contains(grabbed))) {
         // A click on one of several selected objects, or on a wall or
@@ -312,6 +317,7 @@ void ResetMapInput() {
     grabbed = {kObjectNone, nullptr};
     pressHover = {kObjectNone, nullptr};
     selectionBox = {false, 0, 0, 0, 0};
+    lastDrag = {};
 }
 
 bool NudgeSelection(int32_t dx, int32_t dy) {

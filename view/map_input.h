@@ -32,6 +32,14 @@ extern SelectionBox selectionBox;
 // Where the mouse was last seen over the view, in map units (a paste goes there).
 extern float lastMouseX, lastMouseY;
 
+// The last drag (a selection moved, a box drawn), in map units: the 3D
+// view opens looking that way.
+struct LastDrag {
+    bool made = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+extern LastDrag lastDrag;
+
 // What an input asks the window showing the view to paint again.
 enum class ViewRepaint : int32_t {
     kNothing,        // nothing shown changed

@@ -2,9 +2,13 @@
 // OpenGL off the screen), and the mouse turned into calls of the input state machine.
 #include "view/map_view_win32.h"
 
+#include <vector>
+
+#include "resources/images.h"
 #include "view/map_input.h"
 #include "view/renderer_win32.h"
 #include "view/thing_menu_win32.h"
+#include "view/view3d_mode.h"
 #include "view/view_mouse.h"
 #include "view/view_transform.h"
 
@@ -48,9 +52,91 @@ void OnRightButtonDown(HWND window, LPARAM lParam) {
     TrackPopupMenu(ThingTypeMenu(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window, nullptr);
 }
 
+// The 3D frame scaled into the view through GDI, in the game's palette,
+// with black bars where the 4:3 picture leaves room.
+void PaintView3d(HWND window, HDC target) {
+    RECT client;
+    GetClientRect(window, &client);
+    const RenderedFrame& frame = View3dFrame();
+    const PictureRect r = PictureRectInView(client.right, client.bottom, frame.width, frame.height);
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    const RECT bars[] = {{0, 0, client.right, r.y},
+                         {0, r.y + r.height, client.right, client.bottom},
+                         {0, r.y, r.x, r.y + r.height},
+                         {r.x + r.width, r.y, client.right, r.y + r.height}};
+    for (const RECT& bar : bars) {
+        if (bar.right > bar.left && bar.bottom > bar.top) FillRect(target, &bar, black);
+    }
+    if (r.width <= 0 || frame.pixels.empty()) return;
+    std::vector<uint8_t> header(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    auto* info = reinterpret_cast<BITMAPINFO*>(header.data());
+    info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info->bmiHeader.biWidth = frame.width;
+    info->bmiHeader.biHeight = -frame.height;  // rows top first
+    info->bmiHeader.biPlanes = 1;
+    info->bmiHeader.biBitCount = 8;
+    info->bmiHeader.biCompression = BI_RGB;
+    info->bmiHeader.biClrUsed = 256;
+    for (std::size_t i = 0; i < 256 && i < basePalette.size(); ++i) {
+        info->bmiColors[i] = {basePalette[i].blue, basePalette[i].green, basePalette[i].red, 0};
+    }
+    // The frame's width is a multiple of 4: its rows are DIB rows as they are.
+    SetStretchBltMode(target, COLORONCOLOR);
+    StretchDIBits(target, r.x, r.y, r.width, r.height, 0, 0, frame.width, frame.height, frame.pixels.data(), info,
+                  DIB_RGB_COLORS, SRCCOPY);
+}
+
+// The mouse in 3D: a left click selects what the frame shows there, the
+// right button held turns the camera with the mouse.
+bool View3dMouse(HWND window, UINT message, WPARAM keys, LPARAM lParam) {
+    const int32_t x = MouseX(lParam);
+    switch (message) {
+        case WM_LBUTTONDOWN: {
+            RECT client;
+            GetClientRect(window, &client);
+            View3dClick(x, MouseY(lParam), client.right, client.bottom);
+            Redraw(window, true);
+            return true;
+        }
+        case WM_RBUTTONDOWN:
+            view3d.turning = true;
+            view3d.turnX = x;
+            SetCapture(window);
+            return true;
+        case WM_RBUTTONUP:
+            view3d.turning = false;
+            if (GetCapture() == window) ReleaseCapture();
+            return true;
+        case WM_MOUSEMOVE: {
+            // A release the view never heard of (the capture taken away) ends the turning.
+            if (!(keys & MK_RBUTTON)) view3d.turning = false;
+            if (view3d.turning) {
+                MouseTurn(view3d.walker, x - view3d.turnX);
+                view3d.turnX = x;
+                Redraw(window, true);
+                return true;
+            }
+            RECT client;
+            GetClientRect(window, &client);
+            if (View3dMouseMove(x, MouseY(lParam), client.right, client.bottom) && frameOfView.hoverChanged) {
+                frameOfView.hoverChanged();
+            }
+            return true;
+        }
+        default:
+            // The wheel, the middle button and the rest do nothing in 3D.
+            return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
+    }
+}
+
 void Paint(HWND window) {
     PAINTSTRUCT paint;
     BeginPaint(window, &paint);
+    if (view3d.active) {
+        PaintView3d(window, paint.hdc);
+        EndPaint(window, &paint);
+        return;
+    }
     if (ViewHasContext()) {
         DrawFrame(paint.hdc);
         EndPaint(window, &paint);
@@ -66,6 +152,7 @@ void Paint(HWND window) {
 LRESULT CALLBACK MapViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const bool mouse = (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_COMMAND;
     if (mouse && !TakesInput()) return 0;
+    if (view3d.active && message != WM_COMMAND && View3dMouse(window, message, wParam, lParam)) return 0;
     switch (message) {
         case WM_CREATE:
             SetupView(window);
