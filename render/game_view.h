@@ -34,8 +34,10 @@ struct RenderCounts {
     int32_t solidsegs = 0;   // the most solid ranges held at once
 };
 
-// Which object drew a pixel: a side's wall (its sidedef number), a sector's
-// floor or ceiling (the sector number), a thing (its thing number).
+// Which object drew a pixel: a side's wall (its LevelSide number: the
+// linedefs' sides in linedef order, right before left, since a build shares
+// identical SIDEDEFS records; LevelSide names its linedef), a sector's floor
+// or ceiling (the sector number), a thing (its thing number).
 enum class PixelObject : uint8_t { kNone, kWall, kFloor, kCeiling, kThing };
 struct PixelOwner {
     PixelObject kind = PixelObject::kNone;
