@@ -235,7 +235,7 @@ def compare(game_path, ours_path, diff_path):
         a, b = game[3 * p:3 * p + 3], ours[3 * p:3 * p + 3]
         if a == b:
             equal += 1
-            diff += bytes(c // 3 for c in a)
+            diff += bytes(c // 2 for c in a)
         else:
             diff += b"\xff\x00\xff"
     # The game's frame, ours and the differences side by side.

@@ -77,7 +77,8 @@ echo "$cases" | while read -r name map camera_x camera_y camera_angle; do
     fi
     "$cli" import "$name-source.wad" "$map" -o "$name.kdm" >/dev/null 2>&1
     "$cli" build "$name.kdm" -o "$name.wad" >/dev/null 2>&1
-    number=$(expr "${map#MAP}" + 0)
+    number=${map#MAP}
+    number=${number#0}
     if ! "$here/game_frame.sh" "$iwad" "$name.wad" "$number" "$name.pcx"; then
         echo "FAIL: $name: no frame from chocolate-doom"
         echo 1 >failed
