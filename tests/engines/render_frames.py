@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The pieces of tests/engines/render_frames.sh that read and write bytes:
 
-    render_frames.py case IWAD MAPxx OUT.wad [X Y ANGLE]
+    render_frames.py case IWAD MAPxx OUT.wad [X Y ANGLE] [--still-things]
         A PWAD holding the IWAD's level made still: its things removed but
-        player 1's start (moved to X Y ANGLE when given), every linedef and
+        player 1's start (moved to X Y ANGLE when given) and, with
+        --still-things, the things whose first frame lasts for ever (their
+        skill and mode flags kept, so the game leaves some out), every linedef and
         sector special cleared (scrollers, blinking and glowing lights), and
         the textures and flats the game animates replaced by a static one,
         since the tic a screenshot is taken at is not exact.
@@ -36,6 +38,14 @@ TEXTURE_ANIMATIONS = [("BLODGR4", "BLODGR1"), ("SLADRIP3", "SLADRIP1"), ("BLODRI
                       ("FIREMAG3", "FIREMAG1"), ("FIREBLU2", "FIREBLU1"), ("ROCKRED3", "ROCKRED1"),
                       ("BFALL4", "BFALL1"), ("SFALL4", "SFALL1"), ("WFALL4", "WFALL1"),
                       ("DBRAIN4", "DBRAIN1")]
+# The thing types whose spawn state never ends (info.c: the doomednum of each
+# mobjinfo whose spawnstate has tics -1) and that are no monster: they look
+# the same whenever the screenshot is taken. 14, the teleport destination, is
+# one the game never draws (MF_NOSECTOR).
+STILL_THINGS = {14, 2011, 2012, 2023, 2025, 2007, 2048, 2010, 2046, 2047, 17, 2008, 2049, 8, 2006,
+                2002, 2005, 2003, 2004, 2001, 82, 2028, 30, 31, 32, 33, 37, 43, 47, 48, 34, 35,
+                50, 51, 52, 53, 59, 60, 61, 62, 22, 15, 18, 21, 20, 19, 10, 12, 28, 24, 27, 25, 54,
+                73, 74, 75, 76, 77, 78, 79, 80, 81}
 STATIC_FLAT = "FLAT14"
 STATIC_TEXTURE = "STARTAN3"
 
@@ -86,7 +96,7 @@ def animated_names(lumps):
     return cycled(flats, FLAT_ANIMATIONS), cycled(textures, TEXTURE_ANIMATIONS), set(flats), set(textures)
 
 
-def still_level(lumps, marker, spot):
+def still_level(lumps, marker, spot, keep_things):
     level = level_of(lumps, marker)
     parts = dict(level[1:])
     animated_flats, animated_textures, flats, textures = animated_names(lumps)
@@ -101,7 +111,11 @@ def still_level(lumps, marker, spot):
     if spot:
         x, y, angle = spot
         start = struct.pack("<hhhhh", x, y, angle, 1, 7)
-    parts["THINGS"] = start
+    kept = b""
+    if keep_things:
+        kept = b"".join(things[i:i + 10] for i in range(0, len(things), 10)
+                        if struct.unpack("<h", things[i + 6:i + 8])[0] in STILL_THINGS)
+    parts["THINGS"] = start + kept
 
     linedefs = bytearray(parts["LINEDEFS"])
     for i in range(0, len(linedefs), 14):
@@ -250,10 +264,13 @@ def compare(game_path, ours_path, diff_path):
 
 
 def main(args):
+    keep_things = "--still-things" in args
+    if keep_things:
+        args = [a for a in args if a != "--still-things"]
     if len(args) in (4, 7) and args[0] == "case":
         lumps = read_wad(args[1])
         spot = tuple(int(v) for v in args[4:7]) if len(args) == 7 else None
-        open(args[3], "wb").write(pwad(still_level(lumps, args[2].upper(), spot)))
+        open(args[3], "wb").write(pwad(still_level(lumps, args[2].upper(), spot, keep_things)))
         return 0
     if len(args) == 5 and args[0] == "spot":
         found = sector_at(read_wad(args[1]), args[2].upper(), int(args[3]), int(args[4]))
