@@ -85,8 +85,12 @@ echo "$cases" | while read -r name map things camera_x camera_y camera_angle; do
         python3 "$here/render_frames.py" case "$iwad" "$map" "$name-source.wad" "$camera_x" "$camera_y" "$camera_angle" $keep
         camera="$camera_x $camera_y $camera_angle" at="--at $camera_x $camera_y $camera_angle"
     fi
-    "$cli" import "$name-source.wad" "$map" -o "$name.kdm" >/dev/null 2>&1
-    "$cli" build "$name.kdm" -o "$name.wad" >/dev/null 2>&1
+    if ! "$cli" import "$name-source.wad" "$map" -o "$name.kdm" >make.log 2>&1 ||
+        ! "$cli" build "$name.kdm" -o "$name.wad" >make.log 2>&1; then
+        echo "FAIL: $name: the case map was not made: $(tail -3 make.log)"
+        echo 1 >failed
+        continue
+    fi
     number=${map#MAP}
     number=${number#0}
     if ! "$here/game_frame.sh" "$iwad" "$name.wad" "$number" "$name.pcx"; then
