@@ -8,13 +8,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 iwad=/usr/share/games/doom/freedoom2.wad
-work=$(mktemp -d)
-display=95
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=":$display"
+. "$here/virtual_display.sh"
 failed=0
 
 # Plays the demo; its output in $work/log. The engine is stopped once the

@@ -11,13 +11,7 @@ set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cli=$(cd "$1" && pwd)/keldra-cli
 iwad=/usr/share/games/doom/freedoom2.wad
-work=$(mktemp -d)
-display=95
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=":$display"
+. "$root/tests/engines/virtual_display.sh"
 cd "$work"
 failed=0
 

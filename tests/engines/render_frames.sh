@@ -36,13 +36,7 @@ else
     out=$(cd "${2:-$root/build/artifacts}/render_frames" && pwd)
 fi
 iwad=/usr/share/games/doom/freedoom2.wad
-work=$(mktemp -d)
-display=95
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=":$display"
+. "$root/tests/engines/virtual_display.sh"
 cd "$work"
 
 # name, map, things, camera. Things "none": only player 1's start; "still":
