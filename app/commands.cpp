@@ -25,6 +25,7 @@
 #include "nodes/pvs.h"
 #include "platform/shell.h"
 #include "view/map_input.h"
+#include "view/view3d_mode.h"
 
 namespace {
 
@@ -71,7 +72,10 @@ void Grid16() { GridCommand(16); }
 void Grid32() { GridCommand(32); }
 void Grid64() { GridCommand(64); }
 void BuildOptionsDialog() { RunDialog("buildoption"); }
-void PlayOptionsDialog() { RunDialog("playoption"); }
+void PlayOptionsDialog() {
+    RunDialog("playoption");
+    view3d.skill = PlaySkill();  // the 3D view shows the things of the skill played
+}
 void DefaultTexturesDialog() { RunDialog("deftex"); }
 void DefaultSectorDialog() { RunDialog("defsec"); }
 void MapSlotDialog() {

@@ -2,6 +2,7 @@
 // the wall, floor or ceiling clicked in it (offsets, texture copy and
 // paste), and playing from the camera.
 #include "app/command_handlers.h"
+#include "app/config.h"
 #include "app/play_here.h"
 #include "model/map.h"
 #include "model/sector_drawing.h"
@@ -31,6 +32,7 @@ void View3dCommand() {
     // A room being drawn is abandoned: the clicks go to the 3D view.
     numDrawPoints = 0;
     mapMode = MapMode::kSelect;
+    view3d.skill = PlaySkill();
     EnterView3d(lastMouseX, lastMouseY);
 }
 

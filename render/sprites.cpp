@@ -165,7 +165,9 @@ bool SpawnsAtSkill(const FrameState& s, int32_t number) {
     if (thing.type >= 2 && thing.type <= 4) return false;
     if (thing.type == 11) return false;  // deathmatch starts
     if (thing.flags & 16) return false;  // multiplayer only
-    const int32_t bit = skill <= 1 ? 1 : skill >= 5 ? 4 : 1 << (skill - 1);
+    // p_mobj.c P_SpawnMapThing: skills 1 and 2 place the things with bit 1,
+    // skill 3 those with bit 2, skills 4 and 5 those with bit 4.
+    const int32_t bit = skill <= 2 ? 1 : skill == 3 ? 2 : 4;
     return (thing.flags & bit) != 0;
 }
 

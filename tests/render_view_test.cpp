@@ -206,14 +206,27 @@ TEST_F(RenderViewTest, SpritesStandWhereTheirPostsProjectClippedByTheWallsInFron
     EXPECT_EQ(Pixel(frame, 159, 140), 5);  // one column wide
     EXPECT_EQ(Pixel(frame, 161, 140), 5);
 
-    // Skill 1 has no barrel: the thing is flagged for skills 3-5 only.
-    things->flags = 2 | 4;
-    RefreshGameLevel(*level);
-    RenderOptions easy;
-    easy.skill = 1;
-    RenderGameView(*level, LookingNorth(), easy, frame);
-    EXPECT_EQ(frame.counts.vissprites, 0);
-    EXPECT_EQ(Pixel(frame, 160, 140), 5);
+    // The skills that place a thing flagged for one group of skills, as the
+    // game's skill bits read: 1 for skills 1-2, 2 for skill 3, 4 for 4-5.
+    struct SkillCase {
+        int32_t flags;
+        bool shownAt[5];  // skills 1..5
+    };
+    for (const SkillCase& c :
+         {SkillCase{1, {true, true, false, false, false}}, SkillCase{2, {false, false, true, false, false}},
+          SkillCase{4, {false, false, false, true, true}},
+          SkillCase{2 | 4 | 16, {false, false, false, false, false}}}) {
+        things->flags = c.flags;
+        RefreshGameLevel(*level);
+        for (int32_t skill = 1; skill <= 5; ++skill) {
+            RenderOptions options;
+            options.skill = skill;
+            RenderGameView(*level, LookingNorth(), options, frame);
+            const bool shown = c.shownAt[skill - 1];
+            EXPECT_EQ(frame.counts.vissprites, shown ? 1 : 0) << "flags " << c.flags << " skill " << skill;
+            EXPECT_EQ(Pixel(frame, 160, 140), shown ? 30 : 5) << "flags " << c.flags << " skill " << skill;
+        }
+    }
 }
 
 TEST_F(RenderViewTest, ASpriteBelowAnEdgeIsCutWhereTheNearFloorEnds) {

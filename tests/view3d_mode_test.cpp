@@ -160,6 +160,29 @@ TEST_F(View3dModeTest, FramesAtBothSizesCountOnTheGamesScreen) {
     EXPECT_FALSE(Headless().statusAlarms[0]);
 }
 
+TEST_F(View3dModeTest, TheThingsShownAreThoseOfThePlaySkill) {
+    Rooms();
+    // A barrel ahead that only the hard skills (4 and 5) place.
+    RunScript("thing 60 256 128");  // row 60: the barrel
+    ASSERT_EQ(ThingForNum(1)->type, 2035);
+    ThingForNum(1)->flags = 4;
+    CommitMapChange();
+    lastMouseX = 64;
+    lastMouseY = 128;
+    struct Case {
+        int32_t skill;
+        int32_t sprites;
+    };
+    for (const Case c : {Case{3, 0}, Case{4, 1}, Case{5, 1}, Case{1, 0}}) {
+        playSkill = c.skill;
+        ASSERT_TRUE(RunCommand(IDM_VIEW3D)) << "skill " << c.skill;
+        ASSERT_TRUE(view3d.active);
+        EXPECT_EQ(View3dCounts().vissprites, c.sprites) << "skill " << c.skill;
+        RunCommand(IDM_VIEW3D);  // back to 2D
+    }
+    playSkill = 3;
+}
+
 TEST_F(View3dModeTest, ThePartOfTheCountsTurnsRedPastTheVisplaneLimit) {
     // 144 small sectors of as many light levels in a room: looking across
     // them, each seen floor and ceiling is a visplane of its own.

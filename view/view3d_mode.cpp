@@ -24,6 +24,7 @@ RenderedFrame countsFrame;  // at 640x400, the same view at 320x200 for its coun
 RenderCounts counts;
 ViewCamera frameCamera;
 int32_t frameScale = 0;
+int32_t frameSkill = 0;
 bool frameStale = true;
 View3dLevelStats levelStats;
 
@@ -143,21 +144,24 @@ const RenderedFrame& View3dFrame() {
         return kNone;
     }
     const ViewCamera& c = view3d.walker.camera;
-    if (frameStale || frameScale != view3d.scale || c.x != frameCamera.x || c.y != frameCamera.y ||
-        c.z != frameCamera.z || c.angle != frameCamera.angle) {
+    if (frameStale || frameScale != view3d.scale || frameSkill != view3d.skill || c.x != frameCamera.x ||
+        c.y != frameCamera.y || c.z != frameCamera.z || c.angle != frameCamera.angle) {
         RenderOptions options;
         options.scale = view3d.scale;
+        options.skill = view3d.skill;
         RenderGameView(*level, c, options, frame);
         counts = frame.counts;
         if (view3d.scale != 1) {
             // The limits are those of the game's 320x200 screen: counted there.
             RenderOptions game;
             game.owners = false;
+            game.skill = view3d.skill;
             RenderGameView(*level, c, game, countsFrame);
             counts = countsFrame.counts;
         }
         frameCamera = c;
         frameScale = view3d.scale;
+        frameSkill = view3d.skill;
         frameStale = false;
     }
     return frame;

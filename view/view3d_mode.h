@@ -14,6 +14,7 @@
 struct View3dMode {
     bool active = false;
     int32_t scale = 1;  // 1: 320x200, 2: 640x400
+    int32_t skill = 3;  // the things drawn are those of this skill (the play options')
     Walker walker;
     View3dPick picked;          // what the last click picked: the edits' target
     View3dPick hovered;         // what the frame shows under the mouse
