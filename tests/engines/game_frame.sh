@@ -62,11 +62,10 @@ capture_once() {
         wait "$pid" 2>/dev/null
         return 1
     fi
-    # The keys go where the pointer is (no window manager on the display).
-    xdotool mousemove --window "$window" 10 10
     shots=0 kept=""
     while [ $shots -lt 12 ]; do
         next=$(printf "%s/DOOM%02d.pcx" "$work" $shots)
+        # Sent to the window itself: no window manager gives it the focus.
         xdotool key --window "$window" F12
         # Wait for the file, and for it to be whole: the palette's marker
         # comes last.
