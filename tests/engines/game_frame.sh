@@ -51,6 +51,11 @@ EOF
 
 capture_once() {
     rm -f "$work"/DOOM*.pcx
+    # A display just started may not answer yet.
+    for _ in $(seq 100); do
+        xdpyinfo >/dev/null 2>&1 && break
+        sleep 0.1
+    done
     (cd "$work" && HOME=$work exec timeout -k 5 90 /usr/games/chocolate-doom -iwad "$iwad" -file "$pwad" \
         -deh "$work/noweapon.deh" -config "$work/default.cfg" -extraconfig "$work/chocolate-doom.cfg" \
         -warp "$map" -skill 3 -nomonsters -nosound -nomusic -nograbmouse >"$work/log" 2>&1) &
