@@ -51,6 +51,11 @@ EOF
 
 capture_once() {
     rm -f "$work"/DOOM*.pcx
+    # A display just started may not answer yet.
+    for _ in $(seq 100); do
+        xdpyinfo >/dev/null 2>&1 && break
+        sleep 0.1
+    done
     (cd "$work" && HOME=$work exec timeout -k 5 90 /usr/games/chocolate-doom -iwad "$iwad" -file "$pwad" \
         -deh "$work/noweapon.deh" -config "$work/default.cfg" -extraconfig "$work/chocolate-doom.cfg" \
         -warp "$map" -skill 3 -nomonsters -nosound -nomusic -nograbmouse >"$work/log" 2>&1) &
@@ -62,11 +67,10 @@ capture_once() {
         wait "$pid" 2>/dev/null
         return 1
     fi
-    # The keys go where the pointer is (no window manager on the display).
-    xdotool mousemove --window "$window" 10 10
     shots=0 kept=""
     while [ $shots -lt 12 ]; do
         next=$(printf "%s/DOOM%02d.pcx" "$work" $shots)
+        # Sent to the window itself: no window manager gives it the focus.
         xdotool key --window "$window" F12
         # Wait for the file, and for it to be whole: the palette's marker
         # comes last.
