@@ -1,9 +1,14 @@
-// Fuzz target: any bytes as a WAD, read the three ways the program reads
-// WADs: as the game's IWAD into the catalogue, as a level to import, and as
-// a built map to check. Each refuses or succeeds; none crashes.
+// Fuzz target: any bytes as a WAD, read the four ways the program reads
+// WADs: as the game's IWAD into the catalogue, as a level to import, as a
+// built map to check, and as a level the 3D view draws (from player 1's
+// start and from the origin). Each refuses or succeeds; none crashes.
+#include <memory>
+
 #include "model/map.h"
 #include "model/map_import.h"
 #include "nodes/pwad_check.h"
+#include "render/game_level.h"
+#include "render/game_view.h"
 #include "resources/catalogue.h"
 #include "resources/images.h"
 #include "resources/wad_file.h"
@@ -25,6 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string marker = wad.lumps[0].name;
         CheckBuiltMap(wad, marker, true);
         CheckBuiltMap(wad, marker, false);
+        if (const std::unique_ptr<GameLevel> level = LoadGameLevel(bytes, marker, &error)) {
+            RenderedFrame frame;
+            ViewCamera camera;
+            if (StartCamera(*level, camera)) RenderGameView(*level, camera, RenderOptions{}, frame);
+            RenderGameView(*level, CameraAt(*level, 0, 0, 45), RenderOptions{}, frame);
+        }
         if (ImportMap(wad, marker, error)) {
             const std::string problems = CheckMapInvariants(SideRule::kNone);  // arbitrary bytes
             if (!problems.empty()) Broken("an imported map is not sound:\n" + problems);
