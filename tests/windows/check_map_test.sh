@@ -83,7 +83,7 @@ selected 1"
 focus_main
 xdotool key alt+b
 wait_until menu_open 5 || fail "the Build menu did not open"
-xdotool key Down Down Down Down
+xdotool key Up  # from the first item round to the last: the map check
 shot menu.png
 xdotool key Return
 wait_until '! menu_open' 5 || fail "the Build menu stayed open"
