@@ -15,8 +15,10 @@
 #include <cstring>
 #include <memory>
 #include <numeric>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "base/little_endian.h"
 #include "base/report.h"
@@ -447,6 +449,14 @@ const char* PasteProblem(const PastedRecords& made) {
         // The offset's rounding may bring two ends of a linedef together.
         if (l->startVertex->x == l->endVertex->x && l->startVertex->y == l->endVertex->y)
             return "貼り付けると長さが 0 になる LINEDEF があるので、貼り付けは出来ません";
+    }
+    // Two linedefs joining the same two vertices (copied from a level that
+    // has them) lie over each other: joining them to the map would merge
+    // them and drop what they bound, so such a copy is refused whole.
+    std::set<std::pair<const Vertex*, const Vertex*>> joined;
+    for (const auto& l : made.linedefs) {
+        if (!joined.insert(std::minmax<const Vertex*>(l->startVertex, l->endVertex)).second)
+            return "貼り付ける LINEDEF が 2 本で同じ VERTEX を結んでいるので、貼り付けは出来ません";
     }
     return nullptr;
 }

@@ -362,6 +362,40 @@ TEST_F(ClipboardTest, APasteThatWouldCrossOrOverlapIsRefusedAndChangesNothing) {
     EXPECT_EQ(EncodeMapFile(), before);
 }
 
+TEST_F(ClipboardTest, ACopyWithTwoLinedefsOverEachOtherIsRefusedWhole) {
+    // A wall doubled, once each way, as some levels' lumps hold them, and a
+    // third wall; with the thing the copy's centre puts one end in a room.
+    // Joined to the map the pair would merge and vanish with its far
+    // vertex, so nothing is pasted.
+    ClipboardObjects copy;
+    copy.vertices = {{0, 0}, {96.5f, -622.5f}, {0, -16}};
+    copy.sectors = {Sector{}};
+    copy.things = {Thing{512, 16, 90, 1, 7, 0, nullptr}};
+    for (const auto& [start, end] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{2, 0}}) {
+        ClipboardLinedef l{};
+        l.start = start;
+        l.end = end;
+        l.leftSector = -1;
+        copy.linedefs.push_back(l);
+    }
+    std::string error;
+    ClipboardObjects decoded;
+    const std::string bytes = EncodeClipboardObjects(copy);
+    ASSERT_TRUE(DecodeClipboard(bytes, decoded, error)) << error;
+    Room(0, 0, 128, 128);
+    SaveMapFile();
+    const std::string saved = EncodeMapFile();
+    for (const auto& [x, y] : {std::pair{300.0f, -200.0f}, std::pair{3000.0f, 3000.0f}}) {
+        PlatformPutClipboard(bytes);
+        MouseAt(x, y);
+        RunCommand(IDM_PASTE);
+        EXPECT_EQ(Messages(), std::vector<std::string>{
+                                  "貼り付ける LINEDEF が 2 本で同じ VERTEX を結んでいるので、貼り付けは出来ません"});
+        EXPECT_EQ(EncodeMapFile(), saved);
+        EXPECT_FALSE(mapModified);
+    }
+}
+
 TEST_F(ClipboardTest, PasteIntoAnotherMapLoadedFromAFile) {
     Room(0, 0, 128, 128);
     SetMapFileName((scratch / "other.kdm").string());
