@@ -1,6 +1,9 @@
 // Fuzz target: any bytes as the clipboard's contents. They are refused, or
 // they encode back to themselves and paste into a map with a room in it
-// leaving the map sound; what was pasted copies again to as many records.
+// leaving the map sound; what was pasted copies again to walls as long in
+// all, and to as many sectors and things.
+#include <cmath>
+
 #include "model/clipboard.h"
 #include "model/map.h"
 #include "model/selection.h"
@@ -27,6 +30,16 @@ void RoomAtOrigin() {
         AppendLinedef(l);
     }
 }
+// The length of all the linedefs of a copy.
+double WallLength(const ClipboardObjects& objects) {
+    double length = 0;
+    for (const ClipboardLinedef& l : objects.linedefs) {
+        const auto& a = objects.vertices[static_cast<std::size_t>(l.start)];
+        const auto& b = objects.vertices[static_cast<std::size_t>(l.end)];
+        length += std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+    }
+    return length;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -48,7 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (pasted) {
             ClipboardObjects again;
             if (!DecodeClipboard(EncodeSelection(), again, error)) Broken("a pasted copy does not copy: " + error);
-            if (again.vertices.size() != objects.vertices.size() || again.linedefs.size() != objects.linedefs.size() ||
+            // A paste may join the map: a pasted linedef over an existing
+            // vertex is split there, ends near a vertex share it. So the
+            // walls pasted are compared by their length in all, which a
+            // join keeps (but for the tolerance it moves ends by), and the
+            // sectors and things by their number, which no join changes.
+            const double copied = WallLength(objects), pastedLength = WallLength(again);
+            if (std::fabs(copied - pastedLength) > 1 + 1e-4 * copied ||
                 again.sectors.size() != objects.sectors.size() || again.things.size() != objects.things.size()) {
                 Broken("a pasted copy copies to other records");
             }
