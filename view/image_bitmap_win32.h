@@ -11,3 +11,5 @@
 
 // A BITMAPINFO with 256 colours, as bytes.
 std::vector<uint8_t> ImageBitmapInfo(const Image& image, const Palette& palette);
+// The same for rows of palette indices of the given size (the 3D view's frame).
+std::vector<uint8_t> PaletteBitmapInfo(int32_t width, int32_t height, const Palette& palette);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "resources/images.h"
+#include "view/image_bitmap_win32.h"
 #include "view/map_input.h"
 #include "view/renderer_win32.h"
 #include "view/thing_menu_win32.h"
@@ -68,18 +69,8 @@ void PaintView3d(HWND window, HDC target) {
         if (bar.right > bar.left && bar.bottom > bar.top) FillRect(target, &bar, black);
     }
     if (r.width <= 0 || frame.pixels.empty()) return;
-    std::vector<uint8_t> header(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
-    auto* info = reinterpret_cast<BITMAPINFO*>(header.data());
-    info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info->bmiHeader.biWidth = frame.width;
-    info->bmiHeader.biHeight = -frame.height;  // rows top first
-    info->bmiHeader.biPlanes = 1;
-    info->bmiHeader.biBitCount = 8;
-    info->bmiHeader.biCompression = BI_RGB;
-    info->bmiHeader.biClrUsed = 256;
-    for (std::size_t i = 0; i < 256 && i < basePalette.size(); ++i) {
-        info->bmiColors[i] = {basePalette[i].blue, basePalette[i].green, basePalette[i].red, 0};
-    }
+    const std::vector<uint8_t> header = PaletteBitmapInfo(frame.width, frame.height, basePalette);
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(header.data());
     // The frame's width is a multiple of 4: its rows are DIB rows as they are.
     SetStretchBltMode(target, COLORONCOLOR);
     StretchDIBits(target, r.x, r.y, r.width, r.height, 0, 0, frame.width, frame.height, frame.pixels.data(), info,
